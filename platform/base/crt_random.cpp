@@ -1,0 +1,12 @@
+#include "platform/base/crt_random.h"
+
+namespace {
+std::uint32_t g_state = 1;  // the run time's state before any seeding
+}
+
+void CrtSrand(std::uint32_t seed) { g_state = seed; }
+
+int CrtRand() {
+  g_state = g_state * 214013u + 2531011u;
+  return static_cast<int>((g_state >> 16) & 0x7FFF);
+}
