@@ -48,7 +48,16 @@ class ShellService {
   virtual bool Open(const std::string& target) = 0;
 };
 
-// The installed services; never null (the defaults answer IDOK / open nothing).
+// What a box answers when nobody is there to press a button: IDYES for a box
+// with Yes and No (with or without Cancel), IDOK for every other box. The
+// silent default service and the headless one without a scripted answer both
+// answer this.
+int DefaultMessageBoxAnswer(UINT type);
+
+// The installed services; never null. Until a backend installs its own, the
+// defaults show nothing and answer DefaultMessageBoxAnswer(type), and open
+// nothing (Open returns false: nothing was started). Installing null restores
+// the default; the caller keeps ownership of what it installs.
 MessageBoxService& MessageBoxes();
 void SetMessageBoxService(MessageBoxService* service);
 ShellService& Shell();
