@@ -317,8 +317,9 @@ bool CProfile::Write(const std::string& section, const std::string& entry,
       std::free(resolved);
     }
   }
-  const std::string folder = path.substr(0, path.rfind('/'));
-  if (!folder.empty() && !CreateFolders(folder, last_error_)) return false;
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+  if (!folder.empty() && folder[0] == '/' && !CreateFolders(folder, last_error_)) return false;
 
   std::string temp = folder + "/.Lumareth.ini.XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);

@@ -365,6 +365,17 @@ TEST_F(ProfileTest, ProfileKeptAsALinkStaysALink) {
   EXPECT_EQ(CProfile(real).GetProfileString("frame", "re_bar"), "SHOW");
 }
 
+TEST_F(ProfileTest, RelativePathIsTheCurrentFolder) {
+  const fs::path saved = fs::current_path();
+  fs::current_path(dir_.path());
+  CProfile profile("relative.ini");
+  const bool written = profile.WriteProfileInt("counter", "temp_file", 5);
+  fs::current_path(saved);
+  EXPECT_TRUE(written) << profile.LastError();
+  EXPECT_EQ(CProfile(dir_.file("relative.ini")).GetProfileInt("counter", "temp_file", 0), 5);
+  EXPECT_EQ(FolderListing(dir_.path()), std::vector<std::string>{"relative.ini"});
+}
+
 TEST_F(ProfileTest, ApplicationProfileFollowsTheEnvironment) {
   const std::string saved = std::getenv("XDG_CONFIG_HOME");
   setenv("XDG_CONFIG_HOME", dir_.path().c_str(), 1);
