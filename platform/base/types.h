@@ -10,8 +10,13 @@ using UINT = unsigned int;
 using LONG = std::int32_t;
 using BOOL = int;
 
-constexpr BOOL TRUE = 1;
-constexpr BOOL FALSE = 0;
+// Macros, as the C libraries we link (libjpeg among them) define them too.
+#ifndef TRUE
+#define TRUE 1
+#endif
+#ifndef FALSE
+#define FALSE 0
+#endif
 
 // A colour as one value: red in bits 0-7, green in 8-15, blue in 16-23.
 using COLORREF = std::uint32_t;
