@@ -45,7 +45,8 @@ std::vector<std::string> FolderEntries(const fs::path& folder) {
 
 // A JPEG written with libjpeg from rows given top-down.
 void WriteJpegDirect(const std::string& path, int width, int height, int components,
-                     J_COLOR_SPACE space, const std::vector<BYTE>& topDown, int quality = 100) {
+                     J_COLOR_SPACE space, const std::vector<BYTE>& topDown, int quality = 100,
+                     bool adobeMarker = true) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr err;
   cinfo.err = jpeg_std_error(&err);
@@ -58,7 +59,10 @@ void WriteJpegDirect(const std::string& path, int width, int height, int compone
   cinfo.input_components = components;
   cinfo.in_color_space = space;
   jpeg_set_defaults(&cinfo);
-  if (space == JCS_CMYK) jpeg_set_colorspace(&cinfo, JCS_CMYK);  // writes the Adobe marker
+  if (space == JCS_CMYK) {
+    jpeg_set_colorspace(&cinfo, JCS_CMYK);
+    cinfo.write_Adobe_marker = adobeMarker ? TRUE : FALSE;
+  }
   jpeg_set_quality(&cinfo, quality, TRUE);
   jpeg_start_compress(&cinfo, TRUE);
   while (cinfo.next_scanline < cinfo.image_height) {
@@ -208,6 +212,73 @@ std::vector<BYTE> BmpClaiming(std::int32_t width, std::int32_t height, std::uint
   Put16(v, bits);
   for (int i = 0; i < 6; ++i) Put32(v, 0);
   v.resize(v.size() + 16, 0x55);
+  return v;
+}
+
+// A TIFF written with libtiff itself. `samples` gives each picture pixel
+// (x, y from the top) as 1, 3 or 4 samples; `orientation` decides which
+// picture row each stored row holds.
+struct TiffSpec {
+  const char* name;
+  int samplesPerPixel;
+  int photometric;
+  int compression;
+  int orientation;
+  std::function<std::vector<BYTE>(int x, int y)> pixel;
+  std::function<Rgb(int x, int y)> want;
+};
+
+void WriteTiff(const std::string& path, int width, int height, const TiffSpec& spec) {
+  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  ASSERT_NE(tif, nullptr);
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, spec.samplesPerPixel);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, spec.photometric);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, spec.compression);
+  TIFFSetField(tif, TIFFTAG_ORIENTATION, spec.orientation);
+  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 2);
+  if (spec.samplesPerPixel == 4) {
+    const std::uint16_t extra[] = {EXTRASAMPLE_ASSOCALPHA};
+    TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
+  }
+  const bool bottomFirst = spec.orientation == ORIENTATION_BOTLEFT;
+  for (int row = 0; row < height; ++row) {
+    const int y = bottomFirst ? height - 1 - row : row;
+    std::vector<BYTE> line;
+    for (int x = 0; x < width; ++x)
+      for (BYTE b : spec.pixel(x, y)) line.push_back(b);
+    ASSERT_EQ(TIFFWriteScanline(tif, line.data(), row, 0), 1);
+  }
+  TIFFClose(tif);
+}
+
+std::vector<BYTE> TiffClaiming(std::uint32_t width, std::uint32_t height) {
+  std::vector<BYTE> v = {'I', 'I', 42, 0};
+  Put32(v, 8);
+  struct Entry {
+    std::uint16_t tag, type;
+    std::uint32_t value;
+  };
+  const Entry entries[] = {{256, 4, width}, {257, 4, height}, {258, 3, 8},   {259, 3, 1},
+                           {262, 3, 1},     {273, 4, 200},    {277, 3, 1},   {278, 4, height},
+                           {279, 4, 16}};
+  Put16(v, static_cast<std::uint16_t>(std::size(entries)));
+  for (const Entry& e : entries) {
+    Put16(v, e.tag);
+    Put16(v, e.type);
+    Put32(v, 1);
+    if (e.type == 3) {
+      Put16(v, static_cast<std::uint16_t>(e.value));
+      Put16(v, 0);
+    } else {
+      Put32(v, e.value);
+    }
+  }
+  Put32(v, 0);
+  v.resize(216, 0x40);
   return v;
 }
 
@@ -531,30 +602,40 @@ TEST(Ik5Load8Bit, GreyscaleJpegBecomesAn8BitDibWithAGreyPalette) {
     }
 }
 
-TEST(Ik5LoadOther, AdobeCmykJpegIsConvertedToRgb) {
-  // Adobe CMYK stores ink inverted: 255 = no ink. Red = no cyan, full magenta
-  // and yellow, no black; blue = full cyan and magenta.
-  const int w = 8, h = 8;
-  std::vector<BYTE> cmyk;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      if (y < h / 2)
-        cmyk.insert(cmyk.end(), {255, 0, 0, 255});  // red
-      else
-        cmyk.insert(cmyk.end(), {0, 0, 255, 255});  // blue
-    }
+TEST(Ik5LoadOther, CmykJpegsAreConvertedToRgb) {
+  // Adobe files store ink inverted (255 = no ink); files without the Adobe
+  // marker store it plainly. Red = magenta + yellow; blue = cyan + magenta.
+  struct Case {
+    const char* name;
+    bool adobe;
+    std::vector<BYTE> red, blue;  // C, M, Y, K as stored
+  };
+  const Case cases[] = {
+      {"adobe", true, {255, 0, 0, 255}, {0, 0, 255, 255}},
+      {"plain", false, {0, 255, 255, 0}, {255, 255, 0, 0}},
+  };
   TempDir dir;
-  WriteJpegDirect(dir.file("c.jpg"), w, h, 4, JCS_CMYK, cmyk);
-  Dib dib(L().IK5FileLoad(dir.file("c.jpg").c_str()));
-  ASSERT_TRUE(dib);
-  ASSERT_EQ(Header(dib.get()).biBitCount, 24);
-  const Rgb top = At(dib.get(), 2, 1), bottom = At(dib.get(), 2, 6);
-  EXPECT_NEAR(top.r, 255, 4);
-  EXPECT_NEAR(top.g, 0, 4);
-  EXPECT_NEAR(top.b, 0, 4);
-  EXPECT_NEAR(bottom.r, 0, 4);
-  EXPECT_NEAR(bottom.g, 0, 4);
-  EXPECT_NEAR(bottom.b, 255, 4);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int w = 8, h = 8;
+    std::vector<BYTE> cmyk;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const std::vector<BYTE>& px = y < h / 2 ? c.red : c.blue;
+        cmyk.insert(cmyk.end(), px.begin(), px.end());
+      }
+    WriteJpegDirect(dir.file("c.jpg"), w, h, 4, JCS_CMYK, cmyk, 100, c.adobe);
+    Dib dib(L().IK5FileLoad(dir.file("c.jpg").c_str()));
+    ASSERT_TRUE(dib);
+    ASSERT_EQ(Header(dib.get()).biBitCount, 24);
+    const Rgb top = At(dib.get(), 2, 1), bottom = At(dib.get(), 2, 6);
+    EXPECT_NEAR(top.r, 255, 4);
+    EXPECT_NEAR(top.g, 0, 4);
+    EXPECT_NEAR(top.b, 0, 4);
+    EXPECT_NEAR(bottom.r, 0, 4);
+    EXPECT_NEAR(bottom.g, 0, 4);
+    EXPECT_NEAR(bottom.b, 255, 4);
+  }
 }
 
 TEST(Ik5LoadOther, PngColourTypesBecome24Bits) {
@@ -584,6 +665,43 @@ TEST(Ik5LoadOther, PngColourTypesBecome24Bits) {
     ASSERT_EQ(Header(dib.get()).biBitCount, 24);
     EXPECT_EQ(At(dib.get(), 0, 0), c.want);
     EXPECT_EQ(At(dib.get(), 0, 1), (Rgb{0, 0, 0}));
+  }
+}
+
+TEST(Ik5LoadOther, TiffKindsAndOrientationsLoadAs24BitPictures) {
+  auto rgb = [](int x, int y) {
+    const Rgb c = Pattern(x, y);
+    return std::vector<BYTE>{BYTE(c.r), BYTE(c.g), BYTE(c.b)};
+  };
+  auto grey = [](int x, int y) { return std::vector<BYTE>{BYTE(30 * x + 60 * y + 5)}; };
+  auto greyWant = [](int x, int y) {
+    const int v = 30 * x + 60 * y + 5;
+    return Rgb{v, v, v};
+  };
+  // Associated (premultiplied) alpha: the stored colour is already flattened.
+  auto rgba = [](int x, int y) {
+    const Rgb c = Pattern(x, y);
+    return std::vector<BYTE>{BYTE(c.r), BYTE(c.g), BYTE(c.b), 255};
+  };
+  const TiffSpec specs[] = {
+      {"rgb top-left", 3, PHOTOMETRIC_RGB, COMPRESSION_NONE, ORIENTATION_TOPLEFT, rgb, Pattern},
+      {"rgb bottom-left", 3, PHOTOMETRIC_RGB, COMPRESSION_NONE, ORIENTATION_BOTLEFT, rgb, Pattern},
+      {"rgb lzw", 3, PHOTOMETRIC_RGB, COMPRESSION_LZW, ORIENTATION_TOPLEFT, rgb, Pattern},
+      {"rgb deflate", 3, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE, ORIENTATION_TOPLEFT, rgb, Pattern},
+      {"rgba", 4, PHOTOMETRIC_RGB, COMPRESSION_PACKBITS, ORIENTATION_TOPLEFT, rgba, Pattern},
+      {"grey", 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE, ORIENTATION_TOPLEFT, grey, greyWant},
+  };
+  TempDir dir;
+  for (const TiffSpec& spec : specs) {
+    SCOPED_TRACE(spec.name);
+    WriteTiff(dir.file("k.tif"), 5, 3, spec);
+    Dib dib(L().IK5FileLoad(dir.file("k.tif").c_str()));
+    ASSERT_TRUE(dib);
+    ASSERT_EQ(Header(dib.get()).biBitCount, 24);
+    ASSERT_EQ(Header(dib.get()).biWidth, 5);
+    ASSERT_EQ(Header(dib.get()).biHeight, 3);
+    for (int y = 0; y < 3; ++y)
+      for (int x = 0; x < 5; ++x) EXPECT_EQ(At(dib.get(), x, y), spec.want(x, y)) << x << "," << y;
   }
 }
 
@@ -654,6 +772,8 @@ TEST(Ik5BadFiles, BrokenHostileAndForeignFilesFailCleanly) {
       {"png claiming 0x5", PngClaiming(0, 5)},
       {"tiff header only", {'I', 'I', 42, 0, 8, 0, 0, 0}},
       {"tiff cut in half", half("full.tif")},
+      {"tiff claiming 100000x100000", TiffClaiming(100000, 100000)},
+      {"tiff claiming 60000x60000", TiffClaiming(60000, 60000)},
       {"bmp magic only", {'B', 'M'}},
       {"bmp cut short", withoutLast("full.bmp", 10)},
       {"bmp claiming 100000x100000", BmpClaiming(100000, 100000)},
@@ -690,6 +810,18 @@ TEST(Ik5BadFiles, BrokenHostileAndForeignFilesFailCleanly) {
     bytes = b.Bytes();
     bytes[26] = 2;  // biPlanes
     cases.push_back({"bmp with two planes", bytes});
+  }
+
+  // The crafted headers are sound apart from their size: small ones load.
+  {
+    WriteFile(dir.file("small.tif"), TiffClaiming(4, 4));
+    Dib tif(L().IK5FileLoad(dir.file("small.tif").c_str()));
+    ASSERT_TRUE(tif);
+    EXPECT_EQ(At(tif.get(), 3, 3), (Rgb{0x40, 0x40, 0x40}));
+    WriteFile(dir.file("small.bmp"), BmpClaiming(2, 2));
+    Dib bmp(L().IK5FileLoad(dir.file("small.bmp").c_str()));
+    ASSERT_TRUE(bmp);
+    EXPECT_EQ(At(bmp.get(), 1, 1), (Rgb{0x55, 0x55, 0x55}));
   }
 
   const std::size_t live = Ik5LiveDibCount();
