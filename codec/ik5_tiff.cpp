@@ -82,7 +82,7 @@ Ik5Dib* LoadTiff(FILE* file, const char* path) {
       TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) == 1 && SizeAcceptable(width, height, 24) &&
       TIFFRGBAImageOK(tif, message)) {
     const std::size_t pixels = static_cast<std::size_t>(width) * height;
-    raster = static_cast<std::uint32_t*>(std::malloc(pixels * sizeof(std::uint32_t)));
+    raster = static_cast<std::uint32_t*>(std::calloc(pixels, sizeof(std::uint32_t)));
     dib = raster ? NewDib(width, height, 24) : nullptr;
     if (dib && TIFFReadRGBAImageOriented(tif, width, height, raster, ORIENTATION_BOTLEFT, 1) == 1 &&
         errors.errors == 0) {
