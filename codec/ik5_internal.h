@@ -1,4 +1,4 @@
-// Shared pieces of the imaging library's codecs: packed-DIB allocation, size
+// Helpers shared by the imaging library's codecs: packed-DIB allocation, size
 // limits, the view of a DIB handed to a saver, and the output file that only
 // appears under its name once it is complete.
 #pragma once

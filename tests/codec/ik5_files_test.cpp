@@ -218,7 +218,7 @@ std::vector<BYTE> BmpClaiming(std::int32_t width, std::int32_t height, std::uint
 // A TIFF written with libtiff itself. `samples` gives each picture pixel
 // (x, y from the top) as 1, 3 or 4 samples; `orientation` decides which
 // picture row each stored row holds.
-struct TiffSpec {
+struct TiffKind {
   const char* name;
   int samplesPerPixel;
   int photometric;
@@ -228,28 +228,28 @@ struct TiffSpec {
   std::function<Rgb(int x, int y)> want;
 };
 
-void WriteTiff(const std::string& path, int width, int height, const TiffSpec& spec) {
+void WriteTiff(const std::string& path, int width, int height, const TiffKind& kind) {
   TIFF* tif = TIFFOpen(path.c_str(), "w");
   ASSERT_NE(tif, nullptr);
   TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, width);
   TIFFSetField(tif, TIFFTAG_IMAGELENGTH, height);
   TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 8);
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, spec.samplesPerPixel);
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, spec.photometric);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, kind.samplesPerPixel);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, kind.photometric);
   TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tif, TIFFTAG_COMPRESSION, spec.compression);
-  TIFFSetField(tif, TIFFTAG_ORIENTATION, spec.orientation);
+  TIFFSetField(tif, TIFFTAG_COMPRESSION, kind.compression);
+  TIFFSetField(tif, TIFFTAG_ORIENTATION, kind.orientation);
   TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 2);
-  if (spec.samplesPerPixel == 4) {
+  if (kind.samplesPerPixel == 4) {
     const std::uint16_t extra[] = {EXTRASAMPLE_ASSOCALPHA};
     TIFFSetField(tif, TIFFTAG_EXTRASAMPLES, 1, extra);
   }
-  const bool bottomFirst = spec.orientation == ORIENTATION_BOTLEFT;
+  const bool bottomFirst = kind.orientation == ORIENTATION_BOTLEFT;
   for (int row = 0; row < height; ++row) {
     const int y = bottomFirst ? height - 1 - row : row;
     std::vector<BYTE> line;
     for (int x = 0; x < width; ++x)
-      for (BYTE b : spec.pixel(x, y)) line.push_back(b);
+      for (BYTE b : kind.pixel(x, y)) line.push_back(b);
     ASSERT_EQ(TIFFWriteScanline(tif, line.data(), row, 0), 1);
   }
   TIFFClose(tif);
@@ -683,7 +683,7 @@ TEST(Ik5LoadOther, TiffKindsAndOrientationsLoadAs24BitPictures) {
     const Rgb c = Pattern(x, y);
     return std::vector<BYTE>{BYTE(c.r), BYTE(c.g), BYTE(c.b), 255};
   };
-  const TiffSpec specs[] = {
+  const TiffKind kinds[] = {
       {"rgb top-left", 3, PHOTOMETRIC_RGB, COMPRESSION_NONE, ORIENTATION_TOPLEFT, rgb, Pattern},
       {"rgb bottom-left", 3, PHOTOMETRIC_RGB, COMPRESSION_NONE, ORIENTATION_BOTLEFT, rgb, Pattern},
       {"rgb lzw", 3, PHOTOMETRIC_RGB, COMPRESSION_LZW, ORIENTATION_TOPLEFT, rgb, Pattern},
@@ -692,16 +692,16 @@ TEST(Ik5LoadOther, TiffKindsAndOrientationsLoadAs24BitPictures) {
       {"grey", 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE, ORIENTATION_TOPLEFT, grey, greyWant},
   };
   TempDir dir;
-  for (const TiffSpec& spec : specs) {
-    SCOPED_TRACE(spec.name);
-    WriteTiff(dir.file("k.tif"), 5, 3, spec);
+  for (const TiffKind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    WriteTiff(dir.file("k.tif"), 5, 3, kind);
     Dib dib(L().IK5FileLoad(dir.file("k.tif").c_str()));
     ASSERT_TRUE(dib);
     ASSERT_EQ(Header(dib.get()).biBitCount, 24);
     ASSERT_EQ(Header(dib.get()).biWidth, 5);
     ASSERT_EQ(Header(dib.get()).biHeight, 3);
     for (int y = 0; y < 3; ++y)
-      for (int x = 0; x < 5; ++x) EXPECT_EQ(At(dib.get(), x, y), spec.want(x, y)) << x << "," << y;
+      for (int x = 0; x < 5; ++x) EXPECT_EQ(At(dib.get(), x, y), kind.want(x, y)) << x << "," << y;
   }
 }
 
