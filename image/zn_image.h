@@ -1,0 +1,134 @@
+// CZnImage: the one picture type of the program.
+//
+// An image holds up to four planes of the same geometry: `pixels` (the
+// current picture), `basePixels` (the source copy that effects read, and the
+// background of the composite-through-mask mode), `overPixels` (the overlay)
+// and `maskPixels` (one blend weight per overlay byte). Every plane is one
+// block of `stride` × `height` bytes: 24-bit pixels in blue, green, red order,
+// rows padded to a multiple of 4 bytes, stored bottom row first — the layout
+// of a bottom-up 24-bit DIB. A null plane is absent.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "codec/ik5.h"
+#include "platform/base/geometry.h"
+#include "platform/base/types.h"
+
+// Save types of SaveFile, SaveFileAs and SaveMask.
+enum : UINT { kSaveJpeg = 0, kSaveBmp = 1, kSavePng = 2, kSaveTiff = 3 };
+
+class CZnImage {
+ public:
+  CZnImage();
+  // A solid-colour image named "ベタ画像".
+  CZnImage(int width, int height, BYTE red, BYTE green, BYTE blue);
+  // A black image.
+  CZnImage(int width, int height);
+  virtual ~CZnImage();
+  CZnImage(const CZnImage&) = delete;
+  CZnImage& operator=(const CZnImage&) = delete;
+
+  // Row length in bytes of a 24-bit plane of the given width:
+  // ((width × 24 + 31) >> 3) & ~3, that is 3 × width rounded up to 4.
+  static int StrideOf(int width);
+  // Row length of an 8-bit index row: ((width × 8 + 31) >> 3) & ~3.
+  static int IndexStrideOf(int width);
+  int Stride() const { return StrideOf(width); }
+  // Bytes of one plane of this image.
+  std::size_t PlaneSize() const;
+
+  // ---- Planes -------------------------------------------------------------
+  void CopyPixelsToBase();
+  void CopyPixelsToOver();
+  void CopyPixelsToMask();
+  void CopyOverToPixels();
+  void CopyOverToBase();
+  void CopyBaseToOver();
+  void FreeBase();
+  void FreeOver();
+  void FreeMask();
+  void FillBase(BYTE blue, BYTE green, BYTE red);
+  bool IsBaseNull() const { return basePixels == nullptr; }
+  bool IsOverNull() const { return overPixels == nullptr; }
+  bool IsMaskNull() const { return maskPixels == nullptr; }
+
+  // ---- Image files ----------------------------------------------------------
+  // Nonzero on success. On any failure the image is left empty: no planes,
+  // size 0 × 0, name "".
+  int LoadFile(const std::string& path);
+  BOOL LoadFileWithProgress(const std::string& path);
+  // The size of the file's picture, (0, 0) when it does not load. The size is
+  // also stored in `width` and `height` when the image holds no plane; an image
+  // holding planes keeps its geometry.
+  CSize GetFileImageSize(const std::string& path);
+  BOOL SaveFile(const std::string& path, UINT type, int quality);
+  BOOL SaveFileAs(const std::string& path, UINT type);
+  BOOL SaveMask(const std::string& path, UINT type);
+
+  // ---- Snapshot files ---------------------------------------------------------
+  // Failures raise CFileException; a rejected file leaves the image as it was.
+  void SaveSnapshot(const std::string& path);
+  void LoadSnapshot(const std::string& path);
+  void LoadSnapshotToBase(const std::string& path);
+  static int GetSnapshotWidth(const std::string& path);
+  static int GetSnapshotHeight(const std::string& path);
+  void SaveBaseRows(const std::string& path);
+  void LoadBaseRows(const std::string& path);
+  static void DeleteFileIfExists(const std::string& path);
+
+  // ---- Pixel access and tiles -------------------------------------------------
+  int GetMeanRed() const;
+  int GetMeanGreen() const;
+  int GetMeanBlue() const;
+  // Unchecked: the caller passes a column and stored row inside the picture.
+  BYTE GetRed(int x, int row) const { return pixels[row * Stride() + x * 3 + 2]; }
+  BYTE GetGreen(int x, int row) const { return pixels[row * Stride() + x * 3 + 1]; }
+  BYTE GetBlue(int x, int row) const { return pixels[row * Stride() + x * 3]; }
+  void AllocatePixels(int width, int height);
+  // Paste a size × size tile from a snapshot file with its lower-left corner
+  // at column x, stored row `row`; pixels outside the picture are skipped.
+  void PasteTile(int x, int row, int size, const std::string& path);
+  void PasteTileRotated90(int x, int row, int size, const std::string& path);
+  void PasteTileRotated180(int x, int row, int size, const std::string& path);
+  void PasteTileRotated270(int x, int row, int size, const std::string& path);
+
+  // ---- Fields ---------------------------------------------------------------
+  BYTE* pixels = nullptr;
+  HGLOBAL dibHandle = nullptr;
+  bool maskChanged = false;
+  bool overChanged = false;
+  bool baseChanged = false;
+  BYTE* overPixels = nullptr;
+  int drawOffsetX = 0;
+  int drawOffsetY = 0;
+  BYTE* maskPixels = nullptr;
+  BYTE* basePixels = nullptr;
+  int width = 0;
+  int height = 0;
+  short bytesPerPixel = 0;
+  short bitsPerPixel = 0;
+  std::string name;
+
+ protected:
+  void ResetFields();
+  // A new plane of this image's geometry; zero-filled when asked. Raises
+  // std::bad_alloc when the geometry is not allocatable.
+  BYTE* NewPlane(bool zeroFill) const;
+  static BYTE* NewPlaneOf(int width, int height, bool zeroFill);
+  static void FreePlane(BYTE*& plane);
+  // Frees every plane and the DIB, and sets the size to 0 × 0.
+  void MakeEmpty();
+  // Takes a new geometry: planes of another geometry are freed with their
+  // change flags, since no plane may disagree with `width` and `height`.
+  void ChangeGeometry(int newWidth, int newHeight);
+  void ReleaseDib();
+  // Copies `from` into `to`, allocating `to` when absent; nothing without `from`.
+  void CopyPlane(const BYTE* from, BYTE*& to, bool reuseTarget);
+  void PasteTileWith(int x, int row, int size, const std::string& path, int turn);
+  int MeanOfChannel(int channel) const;
+  int LoadInto(const std::string& path, bool withProgress);
+  BOOL SavePlane(const BYTE* plane, const std::string& path, UINT type, int quality,
+                 bool maskSave);
+};

@@ -1,0 +1,214 @@
+// Loading and saving image files through the imaging library.
+#include <cstdint>
+#include <cstring>
+#include <new>
+
+#include "image/save_options.h"
+#include "image/zn_image.h"
+#include "platform/base/progress.h"
+
+namespace {
+
+SaveOptionsProvider g_defaultOptions;
+SaveOptionsProvider* g_options = &g_defaultOptions;
+
+// The header of a packed DIB, checked against the block's real length.
+struct DibView {
+  int width = 0;
+  int height = 0;
+  int bits = 0;
+  const BYTE* bytes = nullptr;
+};
+
+bool ReadDib(HGLOBAL dib, DibView& view) {
+  const BYTE* bytes = GlobalLock(dib);
+  const std::size_t size = GlobalSize(dib);
+  if (!bytes || size < kDibHeaderSize) return false;
+  BITMAPINFOHEADER header;
+  std::memcpy(&header, bytes, sizeof header);
+  if (header.biWidth <= 0 || header.biHeight <= 0) return false;
+  view.width = header.biWidth;
+  view.height = header.biHeight;
+  view.bits = header.biBitCount;
+  view.bytes = bytes;
+  std::uint64_t need = 0;
+  if (view.bits == 24) {
+    need = kDibHeaderSize + static_cast<std::uint64_t>(CZnImage::StrideOf(view.width)) * view.height;
+  } else if (view.bits == 8) {
+    need = kDibIndexRowsOffset +
+           static_cast<std::uint64_t>(CZnImage::IndexStrideOf(view.width)) * view.height;
+  } else {
+    return true;  // another depth: the caller refuses it
+  }
+  return need <= size;
+}
+
+}  // namespace
+
+SaveOptionsProvider& SaveOptions() { return *g_options; }
+void SetSaveOptionsProvider(SaveOptionsProvider* provider) {
+  g_options = provider ? provider : &g_defaultOptions;
+}
+
+int CZnImage::LoadFile(const std::string& path) { return LoadInto(path, false); }
+
+BOOL CZnImage::LoadFileWithProgress(const std::string& path) {
+  return LoadInto(path, true) ? TRUE : FALSE;
+}
+
+int CZnImage::LoadInto(const std::string& path, bool withProgress) {
+  ReleaseDib();
+  FreePlane(pixels);
+  try {
+    const Ik5Table& ik5 = Ik5Entries();
+    if (!ik5.IK5FileLoad) {
+      MakeEmpty();
+      return 0;
+    }
+    dibHandle = ik5.IK5FileLoad(path.c_str());
+    DibView dib;
+    if (!dibHandle || !ReadDib(dibHandle, dib) || (dib.bits != 24 && dib.bits != 8)) {
+      MakeEmpty();
+      return 0;
+    }
+    BYTE* plane = NewPlaneOf(dib.width, dib.height, false);
+    ChangeGeometry(dib.width, dib.height);
+    pixels = plane;
+    bytesPerPixel = 3;
+    name = path;
+    const int stride = Stride();
+    if (dib.bits == 24) {
+      const BYTE* src = dib.bytes + kDibHeaderSize;
+      for (int r = 0; r < height; ++r) {
+        std::memcpy(pixels + static_cast<std::size_t>(r) * stride,
+                    src + static_cast<std::size_t>(r) * stride, stride);
+        if (withProgress) ProgressStep();
+      }
+    } else {
+      const BYTE* palette = dib.bytes + kDibHeaderSize;
+      const BYTE* indexRows = dib.bytes + kDibIndexRowsOffset;
+      const int indexStride = IndexStrideOf(width);
+      if (withProgress) {
+        // The index rows are read first, one progress step each.
+        for (int r = 0; r < height; ++r) ProgressStep();
+      }
+      for (int r = 0; r < height; ++r) {
+        const BYTE* in = indexRows + static_cast<std::size_t>(r) * indexStride;
+        BYTE* out = pixels + static_cast<std::size_t>(r) * stride;
+        for (int x = 0; x < width; ++x) {
+          const BYTE* entry = palette + in[x] * 4;
+          out[x * 3] = entry[0];
+          out[x * 3 + 1] = entry[1];
+          out[x * 3 + 2] = entry[2];
+        }
+        std::memset(out + width * 3, 0, stride - width * 3);
+        if (withProgress) ProgressStep();
+      }
+    }
+    ReleaseDib();
+    return 1;
+  } catch (...) {
+    MakeEmpty();
+    return 0;
+  }
+}
+
+CSize CZnImage::GetFileImageSize(const std::string& path) {
+  ReleaseDib();
+  try {
+    const Ik5Table& ik5 = Ik5Entries();
+    if (!ik5.IK5FileLoad) return {0, 0};
+    dibHandle = ik5.IK5FileLoad(path.c_str());
+    DibView dib;
+    const bool ok = dibHandle && ReadDib(dibHandle, dib);
+    ReleaseDib();
+    if (!ok) return {0, 0};
+    if (!pixels && !basePixels && !overPixels && !maskPixels) {
+      width = dib.width;
+      height = dib.height;
+    }
+    return {dib.width, dib.height};
+  } catch (...) {
+    ReleaseDib();
+    return {0, 0};
+  }
+}
+
+BOOL CZnImage::SaveFile(const std::string& path, UINT type, int quality) {
+  return SavePlane(pixels, path, type, quality, false);
+}
+
+BOOL CZnImage::SaveFileAs(const std::string& path, UINT type) {
+  return SavePlane(pixels, path, type, 100, false);
+}
+
+BOOL CZnImage::SaveMask(const std::string& path, UINT type) {
+  ProgressSink& progress = Progress();
+  progress.ShowProgress();
+  progress.SetProgressText("マスクを保存　：　”" + path + "”");
+  progress.SetProgressRange(0, height);
+  return SavePlane(maskPixels, path, type, 100, true);
+}
+
+BOOL CZnImage::SavePlane(const BYTE* plane, const std::string& path, UINT type, int quality,
+                         bool maskSave) {
+  ReleaseDib();
+  // Nothing to write: an absent plane or an empty picture is a failed save,
+  // never a read through a null plane.
+  if (!plane || width <= 0 || height <= 0) return FALSE;
+  try {
+    const Ik5Table& ik5 = Ik5Entries();
+    if (!ik5.IK5CreateImage) return FALSE;
+    dibHandle = ik5.IK5CreateImage(width, height, 24, 255, 255, 255);
+    if (!dibHandle) return FALSE;
+    if (type > kSaveTiff) {
+      ReleaseDib();
+      return FALSE;
+    }
+
+    int progressive = 0;
+    int interlace = 0;
+    int compression = 0;
+    if (type == kSavePng) {
+      if (!SaveOptions().AskPng(interlace)) return FALSE;
+      interlace = interlace == 1 ? 1 : 0;
+    } else if (type == kSaveTiff) {
+      if (!SaveOptions().AskTiff(compression)) return FALSE;
+    } else if (type == kSaveJpeg && maskSave) {
+      if (!SaveOptions().AskJpeg(quality, progressive)) return FALSE;
+      progressive = progressive == 1 ? 1 : 0;
+    }
+
+    const std::size_t bytes = PlaneSize();
+    if (GlobalSize(dibHandle) < kDibHeaderSize + bytes) return FALSE;
+    BYTE* target = GlobalLock(dibHandle) + kDibHeaderSize;
+    const int stride = Stride();
+    for (int r = 0; r < height; ++r) {
+      std::memcpy(target + static_cast<std::size_t>(r) * stride,
+                  plane + static_cast<std::size_t>(r) * stride, stride);
+      if (maskSave) ProgressStep();
+    }
+    GlobalUnlock(dibHandle);
+
+    int written = 0;
+    switch (type) {
+      case kSaveJpeg:
+        if (ik5.IK5JpegFileSave) written = ik5.IK5JpegFileSave(path.c_str(), dibHandle, progressive, quality);
+        break;
+      case kSaveBmp:
+        if (ik5.IK5BmpFileSave) written = ik5.IK5BmpFileSave(path.c_str(), dibHandle);
+        break;
+      case kSavePng:
+        if (ik5.IK5PngFileSave) written = ik5.IK5PngFileSave(path.c_str(), dibHandle, interlace);
+        break;
+      case kSaveTiff:
+        if (ik5.IK5TiffFileSave) written = ik5.IK5TiffFileSave(path.c_str(), dibHandle, compression);
+        break;
+    }
+    if (!written) return FALSE;
+    ReleaseDib();
+    return TRUE;
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
+}
