@@ -36,6 +36,17 @@ void Touch(CRect* touched, i64 x0, i64 y0, i64 x1, i64 y1) {
                                      static_cast<int>(x1), static_cast<int>(y1)));
 }
 
+// A logical rectangle moved to device coordinates and cut to the clip, in
+// 64 bits so that no coordinate overflows on the way.
+CRect DeviceRect(i64 l, i64 t, i64 r, i64 b, CPoint origin, const CRect& clip) {
+  l = std::max<i64>(l + origin.x, clip.left);
+  t = std::max<i64>(t + origin.y, clip.top);
+  r = std::min<i64>(r + origin.x, clip.right);
+  b = std::min<i64>(b + origin.y, clip.bottom);
+  if (r <= l || b <= t) return CRect();
+  return CRect(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r), static_cast<int>(b));
+}
+
 CDC::TextOutHandler& TextHandler() {
   static CDC::TextOutHandler handler;
   return handler;
@@ -121,8 +132,11 @@ bool CDC::DeviceClip(CRect* clip) const {
 CRect CDC::GetClipBox() const {
   CRect clip;
   if (!DeviceClip(&clip)) return CRect();
-  clip.OffsetRect(-origin_.x, -origin_.y);
-  return clip;
+  auto logical = [](i64 v, int o) {
+    return static_cast<int>(std::clamp<i64>(v - o, INT32_MIN, INT32_MAX));
+  };
+  return CRect(logical(clip.left, origin_.x), logical(clip.top, origin_.y),
+               logical(clip.right, origin_.x), logical(clip.bottom, origin_.y));
 }
 
 CPen* CDC::SelectObject(CPen* pen) {
@@ -306,9 +320,7 @@ void CDC::FillSolidRect(const CRect* rect, COLORREF colour) {
   for (i64 y = from; y < to; ++y) {
     FillSpansRow(static_cast<int>(y), rect->left, rect->right, colour, false, clip);
   }
-  CRect touched(*rect);
-  touched.OffsetRect(origin_.x, origin_.y);
-  surface_->MarkChanged(touched);
+  surface_->MarkChanged(DeviceRect(rect->left, rect->top, rect->right, rect->bottom, origin_, clip));
 }
 
 void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF colour) {
@@ -342,9 +354,7 @@ BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
                                {r.left, r.bottom - 1}};
     for (int i = 0; i < 4; ++i) DrawLine(corners[i], corners[(i + 1) % 4], &step, &touched);
   }
-  touched = r;
-  touched.OffsetRect(origin_.x, origin_.y);
-  surface_->MarkChanged(touched);
+  surface_->MarkChanged(DeviceRect(r.left, r.top, r.right, r.bottom, origin_, clip));
   return TRUE;
 }
 
@@ -384,9 +394,7 @@ BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
       Mix(line + static_cast<std::size_t>(x + origin_.x) * 3, edge ? penColour_ : brushColour_, rop2_);
     }
   }
-  CRect touched = r;
-  touched.OffsetRect(origin_.x, origin_.y);
-  surface_->MarkChanged(touched);
+  surface_->MarkChanged(DeviceRect(r.left, r.top, r.right, r.bottom, origin_, clip));
   return TRUE;
 }
 
@@ -427,8 +435,8 @@ BOOL CDC::Polygon(const CPoint* points, int count) {
   CRect touched;
   int step = 0;
   for (int i = 0; i < count; ++i) DrawLine(points[i], points[(i + 1) % count], &step, &touched);
-  touched.UnionRect(touched, CRect(minX + origin_.x, minY + origin_.y, maxX + origin_.x + 1,
-                                   maxY + origin_.y + 1));
+  touched.UnionRect(touched, DeviceRect(minX, minY, static_cast<i64>(maxX) + 1,
+                                        static_cast<i64>(maxY) + 1, origin_, clip));
   surface_->MarkChanged(touched);
   return TRUE;
 }

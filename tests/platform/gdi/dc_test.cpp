@@ -567,6 +567,15 @@ TEST(GdiDC, ChangesAreReported) {
   EXPECT_EQ(reports[2], CRect(0, 0, 3, 1));
   EXPECT_EQ(surface->TakeChangedRect(), CRect(0, 0, 10, 10));
   EXPECT_TRUE(surface->ChangedRect().IsRectEmpty());
+  // Extreme coordinates are reported cut to the drawable area.
+  reports.clear();
+  dc.AttachSurface(surface, CPoint(3, 2), CRect(3, 2, 8, 6));
+  CRect huge(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+  dc.FillSolidRect(&huge, kGrey);
+  dc.Rectangle(&huge);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[0], CRect(3, 2, 8, 6));
+  EXPECT_EQ(reports[1], CRect(3, 2, 8, 6));
 }
 
 TEST(GdiDC, TextGoesToTheInstalledHandler) {
