@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 #include <vector>
 
 namespace {
@@ -114,7 +115,7 @@ TEST(GdiRegion, AxisAlignedPolygonEqualsRectangle) {
 std::vector<CPoint> Pentagram(int cx, int cy, int radius) {
   std::vector<CPoint> star;
   for (int k = 0; k < 5; ++k) {
-    const double a = -M_PI / 2 + (k * 2 % 5) * 2 * M_PI / 5;  // vertices 0, 2, 4, 1, 3
+    const double a = -std::numbers::pi / 2 + (k * 2 % 5) * 2 * std::numbers::pi / 5;  // vertices 0, 2, 4, 1, 3
     star.push_back(CPoint(cx + static_cast<int>(std::lround(radius * std::cos(a))),
                           cy + static_cast<int>(std::lround(radius * std::sin(a)))));
   }
