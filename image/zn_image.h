@@ -13,6 +13,8 @@
 #include <string>
 
 #include "codec/ik5.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/region.h"
 #include "platform/base/geometry.h"
 #include "platform/base/types.h"
 
@@ -78,6 +80,57 @@ class CZnImage {
   void LoadBaseRows(const std::string& path);
   static void DeleteFileIfExists(const std::string& path);
 
+  // ---- Compositing through the mask -------------------------------------------
+  // pixels = (base × (255 − mask) + over × mask) / 255 per byte, padding not
+  // written; allocates `pixels` when absent; needs all three planes (does
+  // nothing without them). Leaves the change flags alone.
+  void Compose();
+
+  // ---- Drawing ------------------------------------------------------------------
+  // The picture scaled by `scale` at the drawing offset: below 1 by
+  // nearest-neighbour subsampling (source = trunc(destination ÷ scale), the
+  // bottom rows kept), from 1 up by the device's DIB transfer.
+  void Draw(CDC* pDC, float scale);
+  void DrawBase(CDC* pDC, float scale);
+  void DrawMask(CDC* pDC, float scale);
+  void DrawOver(CDC* pDC, float scale);
+  CRect GetImageRect() const { return CRect(0, 0, width, height); }
+  // Columns left..right-1 of stored rows top..bottom-1, at 1:1 with the
+  // corner at (0, 0) of pDC.
+  void DrawPart(CDC* pDC, CRect rect);
+  // rect in top-down picture coordinates, clipped to the picture, drawn at 1:1
+  // at its own place.
+  void DrawClipped(CDC* pDC, CRect rect);
+
+  // ---- Mask and overlay planes ------------------------------------------------
+  void FillMask(BYTE value);
+  void MaskGradientVertical(int startRow, int endRow, BYTE startValue, BYTE endValue);
+  void MaskGradientHorizontal(int startColumn, int endColumn, BYTE startValue, BYTE endValue);
+  void MaskGradientLine(int x1, int y1, int x2, int y2, BYTE value1, BYTE value2);
+  void MaskGradientRadial(int cx, int cy, int x, int y, BYTE centreValue, BYTE edgeValue);
+  void AddMaskGradientRadial(int cx, int cy, int x, int y, BYTE centreValue, BYTE edgeValue);
+  void InvertMask();
+  // Mask 0 where the region holds the pixel (top-down coordinates), 255 elsewhere.
+  void MaskFromRegion(CRgn* region);
+  void AddMaskRegion(CRgn* region);
+  void ChangeOverRGB(short red, short green, short blue);
+  void ChangeOverCyan(short value);
+  void ChangeOverMagenta(short value);
+  void ChangeOverYellow(short value);
+  void ChangeOverCMY(short cyan, short magenta, short yellow);
+  void ChangeOverHSB(short hue, short sat, short bri);
+  void ColorOverAverage(BYTE red, BYTE green, BYTE blue);
+  void LightenOver();
+
+  // ---- BMP files read by the image itself ---------------------------------------
+  // Uncompressed 8- and 24-bit bottom-up BMP files. A file that cannot be
+  // opened raises CFileException; a file we cannot read shows a message and
+  // changes nothing.
+  BOOL LoadBmpToBase(const std::string& path);
+  void LoadBmpToOver(const std::string& path);
+  BOOL LoadBmpToMask(const std::string& path);
+  BOOL MergeBmpToMask(const std::string& path, BYTE darker);
+
   // ---- Pixel access and tiles -------------------------------------------------
   int GetMeanRed() const;
   int GetMeanGreen() const;
@@ -128,6 +181,18 @@ class CZnImage {
   void CopyPlane(const BYTE* from, BYTE*& to, bool reuseTarget);
   void PasteTileWith(int x, int row, int size, const std::string& path, int turn);
   int MeanOfChannel(int channel) const;
+  // Redraws start here: when a change flag is set and base, overlay and mask
+  // all exist, the picture is recomposed and the flags cleared.
+  void RecomposeIfChanged();
+  void DrawPlane(const BYTE* plane, CDC* pDC, float scale);
+  // A plane of 255 with 0 where the region holds the pixel.
+  BYTE* RegionPlane(CRgn* region) const;
+  // A new plane of this geometry with every pixel byte = value (padding 0).
+  BYTE* NewFilledPlane(BYTE value) const;
+  void ReplaceMask(BYTE* plane);
+  void RadialInto(BYTE* plane, int cx, int cy, int x, int y, BYTE centreValue, BYTE edgeValue) const;
+  // False (with the message naming `who`) when there is no overlay.
+  bool RequireOver(const char* who) const;
   int LoadInto(const std::string& path, bool withProgress);
   BOOL SavePlane(const BYTE* plane, const std::string& path, UINT type, int quality,
                  bool maskSave);
