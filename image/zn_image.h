@@ -131,6 +131,15 @@ class CZnImage {
   BOOL LoadBmpToMask(const std::string& path);
   BOOL MergeBmpToMask(const std::string& path, BYTE darker);
 
+  // ---- Convolution and neighbourhood filters (zn_image_filter.cpp) -----------------
+  // (declarations of the filter primitives go here)
+
+  // ---- Tone and colour primitives (zn_image_tone.cpp) --------------------------------
+  // (declarations of the tone and colour primitives go here)
+
+  // ---- Geometric transforms and resampling (zn_image_geometry.cpp) -------------------
+  // (declarations of the geometric primitives go here)
+
   // ---- Pixel access and tiles -------------------------------------------------
   int GetMeanRed() const;
   int GetMeanGreen() const;
