@@ -189,6 +189,12 @@ class CZnImage {
   // Copies `from` into `to`, allocating `to` when absent; nothing without `from`.
   void CopyPlane(const BYTE* from, BYTE*& to, bool reuseTarget);
   void PasteTileWith(int x, int row, int size, const std::string& path, int turn);
+  // (protected helpers of the filter primitives, if any, go here)
+
+  // (protected helpers of the tone and colour primitives, if any, go here)
+
+  // (protected helpers of the geometric primitives, if any, go here)
+
   int MeanOfChannel(int channel) const;
   // Redraws start here: when a change flag is set and base, overlay and mask
   // all exist, the picture is recomposed and the flags cleared.
