@@ -240,9 +240,9 @@ bool Driver::PickComboItem(CWnd* combo, int index) {
   return true;
 }
 
-const ui::Surface& Driver::Pixels(CWnd* wnd) {
-  static const ui::Surface none;
-  ui::Surface* s = wnd ? wnd->GetSurface() : nullptr;
+const RasterSurface& Driver::Pixels(CWnd* wnd) {
+  static const RasterSurface none;
+  RasterSurface* s = wnd ? wnd->GetSurface() : nullptr;
   return s ? *s : none;
 }
 

@@ -125,7 +125,7 @@ class Driver {
   bool PickComboItem(CWnd* combo, int index);
 
   // The retained pixels of a window.
-  const ui::Surface& Pixels(CWnd* wnd);
+  const RasterSurface& Pixels(CWnd* wnd);
   COLORREF Pixel(CWnd* wnd, int x, int y);
 
  private:

@@ -71,14 +71,14 @@ class StaticClass : public WindowClass {
  public:
   std::unique_ptr<CWnd> MakeWrapper() override { return std::make_unique<CStatic>(); }
   bool Transparent(const CWnd& wnd) const override { return (wnd.GetStyle() & SS_NOTIFY) == 0; }
-  void PrepareSurface(CWnd& wnd, Surface& s) override {
+  void PrepareSurface(CWnd& wnd, RasterSurface& s) override {
     // A black frame is a one-pixel black ring; the rest keeps what is drawn.
-    if ((wnd.GetStyle() & SS_TYPEMASK) != SS_BLACKFRAME || s.width() == 0 || s.height() == 0) return;
+    if ((wnd.GetStyle() & SS_TYPEMASK) != SS_BLACKFRAME || s.Width() == 0 || s.Height() == 0) return;
     const COLORREF black = RGB(0, 0, 0);
-    s.Fill(CRect(0, 0, s.width(), 1), black);
-    s.Fill(CRect(0, s.height() - 1, s.width(), s.height()), black);
-    s.Fill(CRect(0, 0, 1, s.height()), black);
-    s.Fill(CRect(s.width() - 1, 0, s.width(), s.height()), black);
+    FillSurface(s, CRect(0, 0, s.Width(), 1), black);
+    FillSurface(s, CRect(0, s.Height() - 1, s.Width(), s.Height()), black);
+    FillSurface(s, CRect(0, 0, 1, s.Height()), black);
+    FillSurface(s, CRect(s.Width() - 1, 0, s.Width(), s.Height()), black);
   }
   void Created(CWnd& wnd) override {
     if ((wnd.GetStyle() & SS_TYPEMASK) == SS_BLACKFRAME) wnd.GetSurface();

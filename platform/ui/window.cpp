@@ -100,6 +100,35 @@ HWND NextWindowNeedingPaint() {
   return nullptr;
 }
 
+}  // namespace
+
+void FillSurface(RasterSurface& s, const CRect& r, COLORREF c) {
+  CRect clip;
+  if (!clip.IntersectRect(r, s.Bounds())) return;
+  for (int y = clip.top; y < clip.bottom; ++y)
+    for (int x = clip.left; x < clip.right; ++x) s.PutPixel(x, y, c);
+  s.MarkChanged(clip);
+}
+
+namespace {
+
+// A surface of the window's client size in the class's background; a
+// resized window keeps the pixels that still fit.
+std::shared_ptr<RasterSurface> MakeSurface(CWnd& wnd, WindowState* st, const RasterSurface* old) {
+  auto s = RasterSurface::Create(st->rect.Width(), st->rect.Height());
+  if (!s) s = RasterSurface::Create(0, 0);
+  FillSurface(*s, s->Bounds(), st->windowClass->Background());
+  if (old)
+    for (int y = 0; y < std::min(s->Height(), old->Height()); ++y)
+      for (int x = 0; x < std::min(s->Width(), old->Width()); ++x) s->PutPixel(x, y, old->GetPixel(x, y));
+  st->windowClass->PrepareSurface(wnd, *s);
+  HWND h = st->handle;
+  s->SetChangeHandler([h](const CRect&) {
+    if (CWnd* w = CWnd::FromHandle(h)) CurrentBackend().SurfaceChanged(w);
+  });
+  return s;
+}
+
 void PaintEachOnce() {
   std::vector<HWND> pending;
   for (HWND h : Sys().order)
@@ -284,8 +313,7 @@ LRESULT GenericProc(CWnd& wnd, UINT message, WPARAM /*wParam*/, LPARAM lParam) {
     }
     case WM_ERASEBKGND:
       if (st->surface) {
-        st->surface->Fill(st->paintRect, st->windowClass->Background());
-        wnd.SurfaceChanged();
+        FillSurface(*st->surface, st->paintRect, st->windowClass->Background());
       }
       return 1;
     case WM_CLOSE:
@@ -764,8 +792,7 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL bRepaint) {
   if (old == now) return;
   st->rect = now;
   if (st->surface && (old.Size() != now.Size())) {
-    st->surface->Resize(now.Width(), now.Height(), st->windowClass->Background());
-    st->windowClass->PrepareSurface(*this, *st->surface);
+    st->surface = lumareth::ui::MakeSurface(*this, st, st->surface.get());
     SurfaceChanged();
   }
   // The update region never reaches beyond the window.
@@ -864,15 +891,50 @@ void CWnd::BeginPaint(PAINTSTRUCT* ps) {
 
 void CWnd::EndPaint(PAINTSTRUCT* /*ps*/) {}
 
-lumareth::ui::Surface* CWnd::GetSurface() {
+RasterSurface* CWnd::GetSurface() {
   WindowState* st = State();
   if (!st) return nullptr;
-  if (!st->surface) {
-    st->surface = std::make_unique<lumareth::ui::Surface>(st->rect.Width(), st->rect.Height(),
-                                                          st->windowClass->Background());
-    st->windowClass->PrepareSurface(*this, *st->surface);
-  }
+  if (!st->surface) st->surface = lumareth::ui::MakeSurface(*this, st, nullptr);
   return st->surface.get();
+}
+
+CDC* CWnd::GetDC() {
+  WindowState* st = State();
+  if (!st) return nullptr;
+  GetSurface();
+  auto dc = std::make_unique<CDC>();
+  dc->AttachSurface(st->surface, CPoint(0, 0), st->surface->Bounds());
+  st->dcs.push_back(std::move(dc));
+  return st->dcs.back().get();
+}
+
+int CWnd::ReleaseDC(CDC* pDC) {
+  WindowState* st = State();
+  if (!st || !pDC) return 0;
+  for (auto it = st->dcs.begin(); it != st->dcs.end(); ++it) {
+    if (it->get() == pDC) {
+      st->dcs.erase(it);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+CPaintDC::CPaintDC(CWnd* pWnd) : wnd_(pWnd) {
+  wnd_->BeginPaint(&m_ps);
+  if (WindowState* st = wnd_->State()) {
+    wnd_->GetSurface();
+    AttachSurface(st->surface, CPoint(0, 0), st->surface->Bounds());
+  }
+}
+
+CPaintDC::~CPaintDC() { wnd_->EndPaint(&m_ps); }
+
+CClientDC::CClientDC(CWnd* pWnd) {
+  if (WindowState* st = pWnd ? pWnd->State() : nullptr) {
+    pWnd->GetSurface();
+    AttachSurface(st->surface, CPoint(0, 0), st->surface->Bounds());
+  }
 }
 
 void CWnd::SurfaceChanged() { CurrentBackend().SurfaceChanged(this); }

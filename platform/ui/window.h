@@ -53,7 +53,8 @@
 #include "platform/base/services.h"  // IDOK, IDCANCEL, message boxes
 #include "platform/base/types.h"
 #include "platform/ui/messages.h"
-#include "platform/ui/surface.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/surface.h"
 
 class CWnd;
 class CCmdUI;
@@ -247,7 +248,7 @@ class WindowClass {
   virtual void Created(CWnd& /*wnd*/) {}
   // Called when the window's surface is made or changes size, after it has
   // been filled with Background().
-  virtual void PrepareSurface(CWnd& /*wnd*/, Surface& /*surface*/) {}
+  virtual void PrepareSurface(CWnd& /*wnd*/, RasterSurface& /*surface*/) {}
 };
 // Behaviour of the control classes by name ("Button", "Edit", "Static",
 // "ListBox", "ComboBox", "msctls_trackbar32", "msctls_progress32",
@@ -345,9 +346,14 @@ class CWnd : public CCmdTarget {
   void EndPaint(PAINTSTRUCT* ps);
   // The window's retained picture at client size: what drawing through the
   // window's device context writes and what a desktop backend shows.
-  lumareth::ui::Surface* GetSurface();
-  // Tells the backend that the surface got new pixels.
+  RasterSurface* GetSurface();
+  // Tells the backend that the surface got new pixels (drawing through a DC
+  // of the window does this by itself).
   void SurfaceChanged();
+  // A device context drawing into the window's surface (client
+  // coordinates, clipped to the client area); give it back with ReleaseDC.
+  CDC* GetDC();
+  int ReleaseDC(CDC* pDC);
 
   // Mouse and keyboard.
   CWnd* SetCapture();
@@ -449,6 +455,23 @@ CWnd* AfxGetMainWnd();
 void AfxSetMainWnd(CWnd* wnd);
 void BeginWaitCursor();
 void EndWaitCursor();
+
+// A device context for painting: BeginPaint when made, EndPaint when gone.
+class CPaintDC : public CDC {
+ public:
+  explicit CPaintDC(CWnd* pWnd);
+  ~CPaintDC() override;
+  PAINTSTRUCT m_ps;
+
+ private:
+  CWnd* wnd_;
+};
+
+// A device context on a window's client area for the life of the object.
+class CClientDC : public CDC {
+ public:
+  explicit CClientDC(CWnd* pWnd);
+};
 
 // The wait cursor for the life of the object.
 class CWaitCursor {

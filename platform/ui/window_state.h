@@ -25,7 +25,8 @@ struct WindowState {
   bool erase = false;
   CRect paintRect;             // what the WM_PAINT being delivered covers
   bool paintErase = false;
-  std::unique_ptr<Surface> surface;
+  std::shared_ptr<RasterSurface> surface;
+  std::vector<std::unique_ptr<CDC>> dcs;  // handed out by GetDC
   bool destroying = false;
 
   CWnd* wnd = nullptr;                   // the object messages go to
@@ -54,6 +55,8 @@ WindowState* FindState(HWND hwnd);
 LRESULT CallClassProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // The generic behaviour every class falls back on.
 LRESULT GenericProc(CWnd& wnd, UINT message, WPARAM wParam, LPARAM lParam);
+// Fills a rectangle of a surface with one colour (clipped).
+void FillSurface(RasterSurface& surface, const CRect& rect, COLORREF colour);
 // Sends WM_COMMAND with a control notification to the control's parent.
 void NotifyParent(CWnd& control, UINT code);
 // Sends WM_NOTIFY with a bare header to the control's parent.

@@ -293,13 +293,18 @@ TEST(Statics, BlackFrameKeepsWhatIsDrawnAndPassesClicksToTheDialog) {
   CRect r;
   frame->GetWindowRect(&r);
   EXPECT_EQ(r.Size(), CSize(30, 24));
-  lumareth::ui::Surface* s = frame->GetSurface();
-  ASSERT_EQ(s->width(), 30);
+  RasterSurface* s = frame->GetSurface();
+  ASSERT_EQ(s->Width(), 30);
   EXPECT_EQ(s->GetPixel(0, 0), RGB(0, 0, 0));
   EXPECT_EQ(s->GetPixel(29, 23), RGB(0, 0, 0));
   EXPECT_EQ(s->GetPixel(1, 1), RGB(240, 240, 240));
-  s->SetPixel(5, 6, RGB(1, 2, 3));
-  s->SetPixel(0, 0, RGB(200, 100, 50));
+  {
+    // Drawn through the frame's own device context from outside its paint.
+    CDC* dc = frame->GetDC();
+    dc->SetPixelV(5, 6, RGB(1, 2, 3));
+    dc->SetPixelV(0, 0, RGB(200, 100, 50));
+    frame->ReleaseDC(dc);
+  }
   frame->Invalidate();
   dlg.Invalidate();
   driver.Pump();
