@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/headless/driver.h"
+#include "platform/ui/dialog.h"
+#include "tests/platform/ui/recording_dialog.h"
+
+namespace {
+
+using lumareth::headless::Driver;
+using lumareth::ui::DialogTemplate;
+using lumareth::ui::testing::RecordingDialog;
+using namespace lumareth::ui;
+using Log = std::vector<std::string>;
+
+DialogTemplate Template(std::vector<DialogItemTemplate> items) {
+  DialogTemplate t;
+  t.id = 900;
+  t.caption = "test";
+  t.cx = 300;
+  t.cy = 200;
+  t.items = std::move(items);
+  t.items.push_back(DEFPUSHBUTTON("OK", IDOK, 200, 170, 40, 14));
+  t.items.push_back(PUSHBUTTON("ｷｬﾝｾﾙ", IDCANCEL, 250, 170, 40, 14));
+  return t;
+}
+
+// A modeless dialog made from the template and pumped once.
+struct Open {
+  Open(Driver& driver, const DialogTemplate& t) : dlg(t) {
+    EXPECT_TRUE(dlg.Create(nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    driver.Pump();
+    dlg.log.clear();
+  }
+  RecordingDialog dlg;
+};
+
+constexpr int kSlider = 1066;
+DialogTemplate SliderTemplate(DWORD extra = 0) {
+  return Template({CONTROL("", kSlider, "msctls_trackbar32", TBS_BOTH | WS_TABSTOP | extra, 10, 10, 120, 20),
+                   EDITTEXT(1055, 140, 10, 30, 14, ES_READONLY)});
+}
+
+TEST(Slider, RangesClampThePosition) {
+  Driver driver;
+  Open o(driver, SliderTemplate());
+  CSliderCtrl& s = *static_cast<CSliderCtrl*>(o.dlg.GetDlgItem(kSlider));
+  EXPECT_EQ(s.GetRangeMin(), 0);
+  EXPECT_EQ(s.GetRangeMax(), 100);
+  EXPECT_EQ(s.GetPos(), 0);
+  struct Step { int min, max, setPos, expected; } steps[] = {
+      {0, 100, 150, 100}, {0, 50, -1, 50}, {60, 80, -1, 60}, {60, 80, -5, 60},
+      {-255, 255, -300, -255}, {-180, 180, 17, 17}, {1, 5, -1, 5}, {0, 40000, 39999, 39999},
+  };
+  for (const Step& st : steps) {
+    s.SetRange(st.min, st.max, FALSE);
+    if (st.setPos != -1) s.SetPos(st.setPos);
+    EXPECT_EQ(s.GetPos(), st.expected) << st.min << ".." << st.max;
+  }
+  s.SendMessage(TBM_SETRANGE, FALSE, MAKELONG(-10, 10));
+  EXPECT_EQ(s.GetRangeMin(), -10) << "the packed form is signed";
+  EXPECT_EQ(s.GetPos(), 10);
+}
+
+TEST(Slider, CustomDrawFollowsEveryRedrawButNotAHiddenSlider) {
+  Driver driver;
+  Open o(driver, SliderTemplate());
+  CWnd* s = o.dlg.GetDlgItem(kSlider);
+  s->SendMessage(TBM_SETPOS, TRUE, 30);
+  s->SendMessage(TBM_SETPOS, TRUE, 40);
+  EXPECT_TRUE(o.dlg.log.empty()) << "drawing is deferred";
+  driver.Pump();
+  EXPECT_EQ(o.dlg.Take(), Log{"notify 1066 customdraw"}) << "one paint for both changes";
+  s->SendMessage(TBM_SETPOS, FALSE, 50);
+  driver.Pump();
+  EXPECT_TRUE(o.dlg.Take().empty()) << "no redraw asked";
+  s->ShowWindow(SW_HIDE);
+  s->SendMessage(TBM_SETPOS, TRUE, 60);
+  driver.Pump();
+  EXPECT_TRUE(o.dlg.Take().empty()) << "a hidden slider never paints";
+  s->ShowWindow(SW_SHOW);
+  driver.Pump();
+  EXPECT_EQ(o.dlg.Take(), Log{"notify 1066 customdraw"});
+}
+
+TEST(Slider, KeyboardScrollsAndDrawsButNeverReleasesCapture) {
+  Driver driver;
+  Open o(driver, SliderTemplate());
+  CSliderCtrl& s = *static_cast<CSliderCtrl*>(o.dlg.GetDlgItem(kSlider));
+  s.SetPos(50);
+  driver.Pump();
+  o.dlg.log.clear();
+  struct Key { UINT vk; int pos; std::string code; } keys[] = {
+      {VK_RIGHT, 51, "LINEDOWN"}, {VK_LEFT, 50, "LINEUP"},  {VK_UP, 49, "LINEUP"},
+      {VK_DOWN, 50, "LINEDOWN"},  {VK_NEXT, 70, "PAGEDOWN"}, {VK_PRIOR, 50, "PAGEUP"},
+      {VK_END, 100, "BOTTOM"},    {VK_HOME, 0, "TOP"},
+  };
+  for (const Key& k : keys) {
+    ASSERT_TRUE(driver.PressKey(&s, k.vk));
+    EXPECT_EQ(s.GetPos(), k.pos);
+    EXPECT_EQ(o.dlg.Take(), (Log{"hscroll 1066 " + k.code, "notify 1066 customdraw", "hscroll 1066 ENDTRACK"}));
+  }
+  ASSERT_TRUE(driver.PressKey(&s, VK_LEFT));
+  EXPECT_EQ(o.dlg.Take(), Log{"hscroll 1066 ENDTRACK"}) << "at the end a key moves nothing";
+}
+
+TEST(Slider, MouseDragTracksThenReleasesCaptureOnce) {
+  Driver driver;
+  Open o(driver, SliderTemplate());
+  CSliderCtrl& s = *static_cast<CSliderCtrl*>(o.dlg.GetDlgItem(kSlider));
+  ASSERT_TRUE(driver.DragSlider(&s, {30, 60}));
+  EXPECT_EQ(s.GetPos(), 60);
+  EXPECT_EQ(o.dlg.Take(), (Log{"hscroll 1066 THUMBTRACK 30", "notify 1066 customdraw", "hscroll 1066 THUMBTRACK 60",
+                               "notify 1066 customdraw", "hscroll 1066 THUMBPOSITION 60", "hscroll 1066 ENDTRACK",
+                               "notify 1066 released"}));
+  EXPECT_EQ(CWnd::GetCapture(), nullptr);
+  // A click in the channel pages toward the pointer and also ends with a release.
+  ASSERT_TRUE(driver.ClickSliderChannel(&s, 100));
+  EXPECT_EQ(s.GetPos(), 80);
+  EXPECT_EQ(o.dlg.Take(), (Log{"hscroll 1066 PAGEDOWN", "notify 1066 customdraw", "hscroll 1066 ENDTRACK",
+                               "notify 1066 released"}));
+}
+
+TEST(Buttons, RadioGroupsRunInTemplateOrderFromGroupToGroup) {
+  Driver driver;
+  Open o(driver, Template({
+      AUTORADIOBUTTON("a", 1059, 10, 10, 50, 10, WS_GROUP),
+      GROUPBOX("box", -1, 5, 5, 100, 60),  // no group style: does not end the group
+      AUTORADIOBUTTON("b", 1062, 10, 25, 50, 10),
+      AUTORADIOBUTTON("c", 1060, 10, 40, 50, 10).Hidden(),
+      LTEXT("label", -1, 10, 70, 50, 10),  // a label starts the next group
+      AUTORADIOBUTTON("d", 1061, 10, 85, 50, 10),
+  }));
+  CWnd& d = o.dlg;
+  d.CheckDlgButton(1061, BST_CHECKED);
+  EXPECT_TRUE(o.dlg.log.empty()) << "checking by code sends nothing";
+  ASSERT_TRUE(driver.Click(&d, 1059));
+  ASSERT_TRUE(driver.Click(&d, 1062));
+  EXPECT_EQ(d.IsDlgButtonChecked(1059), 0u);
+  EXPECT_EQ(d.IsDlgButtonChecked(1062), 1u);
+  EXPECT_EQ(d.IsDlgButtonChecked(1061), 1u) << "another group";
+  EXPECT_EQ(o.dlg.Take(), (Log{"command 1059 0", "command 1062 0"}));
+  EXPECT_FALSE(driver.Click(&d, 1060)) << "a hidden button takes no click";
+
+  CDataExchange save(&d, TRUE);
+  int value = 99;
+  DDX_Radio(&save, 1059, value);
+  EXPECT_EQ(value, 1);
+  CDataExchange load(&d, FALSE);
+  value = 2;
+  DDX_Radio(&load, 1059, value);
+  EXPECT_EQ(d.IsDlgButtonChecked(1060), 1u) << "the hidden button counts";
+  EXPECT_EQ(d.IsDlgButtonChecked(1062), 0u);
+  value = -1;
+  DDX_Radio(&load, 1059, value);
+  DDX_Radio(&save, 1059, value);
+  EXPECT_EQ(value, -1);
+}
+
+TEST(Buttons, ClickedArrivesAfterTheCheckChanged) {
+  Driver driver;
+  DialogTemplate t = Template({AUTOCHECKBOX("プレビュー", 1192, 10, 10, 60, 10)});
+  struct Dlg : RecordingDialog {
+    using RecordingDialog::RecordingDialog;
+    Dlg(const DialogTemplate& t) : RecordingDialog(t) { OnCommandId(1192, BN_CLICKED, &Dlg::OnCheck); }
+    void OnCheck() { seen.push_back(static_cast<int>(IsDlgButtonChecked(1192))); }
+    std::vector<int> seen;
+  } dlg(t);
+  ASSERT_TRUE(dlg.Create(nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(driver.Click(&dlg, 1192));
+  ASSERT_TRUE(driver.Click(&dlg, 1192));
+  EXPECT_EQ(dlg.seen, (std::vector<int>{1, 0}));
+  dlg.GetDlgItem(1192)->EnableWindow(FALSE);
+  EXPECT_FALSE(driver.Click(&dlg, 1192));
+  EXPECT_EQ(dlg.seen.size(), 2u) << "a disabled button takes no click";
+}
+
+TEST(Edit, EveryTextChangeNotifiesSynchronously) {
+  Driver driver;
+  Open o(driver, Template({EDITTEXT(1055, 10, 10, 50, 14), EDITTEXT(1056, 10, 30, 50, 14, ES_READONLY)}));
+  CWnd* e = o.dlg.GetDlgItem(1055);
+  e->SetWindowText("abc");
+  EXPECT_EQ(o.dlg.Take(), Log{"command 1055 768"}) << "EN_CHANGE before SetWindowText returns";
+  e->SetWindowText("abc");
+  EXPECT_EQ(o.dlg.Take().size(), 1u) << "also when the text stays the same";
+  ASSERT_TRUE(driver.TypeText(e, "12"));
+  EXPECT_EQ(e->GetWindowText(), "12") << "typing replaces the selected text";
+  EXPECT_EQ(o.dlg.Take(), (Log{"command 1055 768", "command 1055 768"}));
+  ASSERT_TRUE(driver.TypeText(o.dlg.GetDlgItem(1056), "x"));
+  EXPECT_EQ(o.dlg.GetDlgItem(1056)->GetWindowText(), "");
+  EXPECT_TRUE(o.dlg.Take().empty()) << "a read-only edit takes no typing";
+}
+
+TEST(ListBox, InsertsWithoutSortingAndSelectsQuietlyByCode) {
+  Driver driver;
+  Open o(driver, Template({LISTBOX(1199, 10, 10, 100, 100, LBS_SORT)}));
+  CListBox& l = *static_cast<CListBox*>(o.dlg.GetDlgItem(1199));
+  EXPECT_EQ(l.InsertString(-1, "c"), 0);
+  EXPECT_EQ(l.InsertString(0, "b"), 0);
+  EXPECT_EQ(l.InsertString(2, "a"), 2);
+  EXPECT_EQ(l.InsertString(4, "z"), LB_ERR) << "beyond the row count inserts nothing";
+  EXPECT_EQ(l.AddString("B2"), 1) << "adding sorts (letters without case)";
+  std::vector<std::string> rows;
+  for (int i = 0; i < l.GetCount(); ++i) {
+    std::string s;
+    l.GetText(i, s);
+    rows.push_back(s);
+  }
+  EXPECT_EQ(rows, (std::vector<std::string>{"b", "B2", "c", "a"}));
+  EXPECT_EQ(l.GetCurSel(), LB_ERR);
+  EXPECT_EQ(l.SetCurSel(2), 2);
+  EXPECT_TRUE(o.dlg.log.empty());
+  l.InsertString(0, "new");
+  EXPECT_EQ(l.GetCurSel(), 3) << "the same row stays selected";
+  EXPECT_EQ(l.DeleteString(3), 4);
+  EXPECT_EQ(l.GetCurSel(), LB_ERR) << "deleting the selected row loses the selection";
+  EXPECT_EQ(l.SetCurSel(-1), LB_ERR);
+
+  ASSERT_TRUE(driver.ClickListRow(&l, 1));
+  EXPECT_EQ(o.dlg.Take(), Log{"command 1199 1"});
+  ASSERT_TRUE(driver.DoubleClickListRow(&l, 2));
+  EXPECT_EQ(o.dlg.Take(), (Log{"command 1199 1", "command 1199 2"})) << "selection change, then one double click";
+  ASSERT_TRUE(driver.DoubleClickListRow(&l, 2));
+  EXPECT_EQ(o.dlg.Take(), Log{"command 1199 2"});
+  EXPECT_EQ(l.GetCurSel(), 2);
+}
+
+TEST(ComboBox, SortedItemsAndUserPicks) {
+  Driver driver;
+  Open o(driver, Template({COMBOBOX(1214, 10, 10, 100, 60, CBS_SORT).WithItems({"バイリニア法", "ニアレストネイバー法"})}));
+  CComboBox& c = *static_cast<CComboBox*>(o.dlg.GetDlgItem(1214));
+  std::string first;
+  c.GetLBText(0, first);
+  EXPECT_EQ(first, "ニアレストネイバー法");
+  EXPECT_EQ(c.GetCurSel(), CB_ERR);
+  c.SetCurSel(1);
+  EXPECT_TRUE(o.dlg.log.empty());
+  EXPECT_EQ(c.GetWindowText(), "バイリニア法");
+  ASSERT_TRUE(driver.PickComboItem(&c, 0));
+  EXPECT_EQ(o.dlg.Take(), Log{"command 1214 1"});
+  int index = -5;
+  CDataExchange save(&o.dlg, TRUE);
+  DDX_CBIndex(&save, 1214, index);
+  EXPECT_EQ(index, 0);
+}
+
+TEST(ProgressAndUpDown, RangesPositionsAndBuddyText) {
+  Driver driver;
+  Open o(driver, Template({CONTROL("", 1186, "msctls_progress32", PBS_SMOOTH, 10, 10, 100, 10),
+                           EDITTEXT(1056, 10, 30, 40, 14),
+                           CONTROL("", 1191, "msctls_updown32", UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_ALIGNRIGHT, 50, 30, 10, 14)}));
+  CProgressCtrl& p = *static_cast<CProgressCtrl*>(o.dlg.GetDlgItem(1186));
+  EXPECT_EQ(p.GetPos(), 0);
+  p.SetPos(500);
+  EXPECT_EQ(p.GetPos(), 100) << "default range 0..100";
+  p.SetRange(0, 40);
+  EXPECT_EQ(p.GetPos(), 40);
+  EXPECT_EQ(p.SetPos(0), 40) << "returns the old position";
+  for (int row = 0; row < 3; ++row) p.SetPos(p.GetPos() + 1);
+  EXPECT_EQ(p.GetPos(), 3);
+
+  CSpinButtonCtrl& u = *static_cast<CSpinButtonCtrl*>(o.dlg.GetDlgItem(1191));
+  u.SetRange(10, 10000);
+  u.SetPos(100);
+  EXPECT_EQ(o.dlg.GetDlgItemText(1056), "100");
+  EXPECT_EQ(o.dlg.Take(), Log{"command 1056 768"});
+  struct Case { std::string text; int pos; bool error; } cases[] = {
+      {"250", 250, false}, {"abc", 250, true}, {"20000", 250, true}, {"9", 250, true}, {"10000", 10000, false}};
+  for (const Case& c : cases) {
+    o.dlg.SetDlgItemText(1056, c.text);
+    auto r = static_cast<std::uintptr_t>(u.GetPos());
+    EXPECT_EQ(LOWORD(r), c.pos) << c.text;
+    EXPECT_EQ(HIWORD(r) != 0, c.error) << c.text;
+  }
+}
+
+TEST(Statics, BlackFrameKeepsWhatIsDrawnAndPassesClicksToTheDialog) {
+  Driver driver;
+  struct Dlg : RecordingDialog {
+    using RecordingDialog::RecordingDialog;
+    void OnLButtonDown(UINT, CPoint p) override { log.push_back("down " + std::to_string(p.x) + "," + std::to_string(p.y)); }
+  };
+  DialogTemplate t = Template({CONTROL("", 1064, "Static", SS_BLACKFRAME, 100, 10, 20, 16)});
+  Dlg dlg(t);
+  ASSERT_TRUE(dlg.Create(nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  driver.Pump();
+  CWnd* frame = dlg.GetDlgItem(1064);
+  CRect r;
+  frame->GetWindowRect(&r);
+  EXPECT_EQ(r.Size(), CSize(30, 24));
+  RasterSurface* s = frame->GetSurface();
+  ASSERT_EQ(s->Width(), 30);
+  EXPECT_EQ(s->GetPixel(0, 0), RGB(0, 0, 0));
+  EXPECT_EQ(s->GetPixel(29, 23), RGB(0, 0, 0));
+  EXPECT_EQ(s->GetPixel(1, 1), RGB(240, 240, 240));
+  {
+    // Drawn through the frame's own device context from outside its paint.
+    CDC* dc = frame->GetDC();
+    dc->SetPixelV(5, 6, RGB(1, 2, 3));
+    dc->SetPixelV(0, 0, RGB(200, 100, 50));
+    frame->ReleaseDC(dc);
+  }
+  frame->Invalidate();
+  dlg.Invalidate();
+  driver.Pump();
+  EXPECT_EQ(driver.Pixel(frame, 5, 6), RGB(1, 2, 3)) << "the frame's own paint keeps the drawing";
+  EXPECT_EQ(driver.Pixel(frame, 0, 0), RGB(200, 100, 50));
+  dlg.log.clear();
+  ASSERT_FALSE(driver.Click(frame)) << "the static does not take the mouse";
+  // Frame at (150, 15) in dialog pixels, its centre (15, 12) from there.
+  EXPECT_EQ(dlg.log, Log{"down 165,27"});
+}
+
+}  // namespace
