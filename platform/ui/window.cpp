@@ -1,5 +1,7 @@
 #include "platform/ui/window.h"
 
+#include "platform/base/message_pump.h"
+
 #include <algorithm>
 #include <deque>
 #include <exception>
@@ -354,6 +356,15 @@ void DeliverPaint(HWND hwnd) {
     after->paintErase = false;
   }
 }
+
+namespace {
+// Image routines drain the queue through a hook of the base layer, which
+// knows nothing of windows; the window layer plugs its drain in at start-up.
+const bool g_drainInstalled = [] {
+  SetMessageQueueDrainer([] { PumpPendingMessages(); });
+  return true;
+}();
+}  // namespace
 
 int PumpPendingMessages() {
   System& sys = Sys();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/message_pump.h"
 #include "platform/headless/driver.h"
 #include "platform/ui/window.h"
 
@@ -131,6 +132,17 @@ TEST(Drain, DeliversEveryWaitingMessageSynchronously) {
   EXPECT_EQ(lumareth::ui::PumpPendingMessages(), 5);
   EXPECT_EQ(w.log, (std::vector<std::string>{"ping 0", "ping 1", "ping 2", "ping 3", "ping 4"}));
   EXPECT_EQ(lumareth::ui::PendingMessageCount(), 0u);
+}
+
+TEST(Drain, ImageCodeReachesItThroughTheBaseHook) {
+  Driver driver;
+  Probe w;
+  ASSERT_TRUE(w.Make());
+  driver.Pump();
+  w.log.clear();
+  w.PostMessage(kPing, 7);
+  DrainMessageQueue();  // what a resize calls before each row
+  EXPECT_EQ(w.log, (std::vector<std::string>{"ping 7"}));
 }
 
 TEST(Drain, TerminatesWhenHandlersPostMore) {
