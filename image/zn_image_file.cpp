@@ -135,12 +135,13 @@ CSize CZnImage::GetFileImageSize(const std::string& path) {
 }
 
 BOOL CZnImage::SaveFile(const std::string& path, UINT type, int quality) {
+  // A picture added as base, overlay and mask has no pixels until it is
+  // composed: compose it rather than save nothing.
+  if (!pixels) Compose();
   return SavePlane(pixels, path, type, quality, false);
 }
 
-BOOL CZnImage::SaveFileAs(const std::string& path, UINT type) {
-  return SavePlane(pixels, path, type, 100, false);
-}
+BOOL CZnImage::SaveFileAs(const std::string& path, UINT type) { return SaveFile(path, type, 100); }
 
 BOOL CZnImage::SaveMask(const std::string& path, UINT type) {
   ProgressSink& progress = Progress();

@@ -245,6 +245,19 @@ TEST_F(BmpReader, AddedPictureComposesWithAWhiteOverlayAndAHalfMask) {
   EXPECT_EQ(GetRValue(dc.GetPixel(1, 2)), 177);
 }
 
+TEST_F(BmpReader, AnAddedPictureNotYetDrawnIsComposedWhenSaved) {
+  LoadImagingLibraries();
+  BmpSpec spec;
+  spec.pixel = [](int, int) { return 100u | 100u << 8 | 100u << 16; };
+  CZnImage image;
+  ASSERT_TRUE(image.LoadBmpToBase(Write(spec)));
+  ASSERT_EQ(image.pixels, nullptr);
+  ASSERT_TRUE(image.SaveFileAs(dir.file("added.bmp"), kSaveBmp));
+  CZnImage back;
+  ASSERT_TRUE(back.LoadFile(dir.file("added.bmp")));
+  EXPECT_EQ(back.GetRed(3, 2), 177) << "(100 × 127 + 255 × 128) / 255";
+}
+
 TEST_F(BmpReader, DamagedFilesShowTheFormatMessageAndChangeNothing) {
   BmpSpec sig, comp, planes, header, off, cut, zero, huge, palette, eightCut;
   sig.sig0 = 'X';
