@@ -132,7 +132,37 @@ class CZnImage {
   BOOL MergeBmpToMask(const std::string& path, BYTE darker);
 
   // ---- Convolution and neighbourhood filters (zn_image_filter.cpp) -----------------
-  // (declarations of the filter primitives go here)
+  // Each output pixel from a window of its neighbours. All but ConvolveOver
+  // read `basePixels` (the caller has just copied the picture there) and write
+  // `pixels`, allocating it zero-filled when absent; none writes padding bytes.
+  // An image without the plane a method reads, or with no pixel, is left alone.
+  //
+  // The kernel holds n × n weights row by row, n = 2 × ((size − 1) / 2) + 1
+  // (an even size acts as the next smaller odd size). Element (i, j) weights
+  // the source pixel at stored row r + i − half and column x + j − half, so
+  // kernel row 0 lies below the target in the picture. Indices past an edge
+  // are mirrored without repeating the edge pixel. A divisor of 0 or a
+  // negative size does nothing.
+  void Convolve(short* kernel, int size, int divisor);
+  // 255 minus Convolve's quotient: dark lines on white.
+  void ConvolveWithProgress(short* kernel, int size, int divisor);
+  // The overlay convolved in place: each result is stored at once, so
+  // neighbours visited earlier in the pass contribute their new values.
+  // Nothing happens without an overlay.
+  void ConvolveOver(short* kernel, int size, int divisor);
+  // (1 + amount) × byte − amount × blur, blur = the kernel's quotient.
+  void UnsharpMask(short* kernel, int size, int divisor, float amount);
+  // 3 × 3 median per channel; the outermost rows and columns are not written.
+  void RemoveNoise();
+  // The picture averaged with itself moved dx columns right and dy rows down.
+  void MotionBlur(int dx, int dy);
+  // Per-channel maximum (minimum) over a window of the given shape code
+  // (0 circle, 1 square, 2 diamond, 3 horizontal, 4 vertical, 5 rising
+  // diagonal, 6 falling diagonal, 7 cross, 8 diagonal cross) and radius;
+  // offsets outside the picture are skipped. Another shape code or a negative
+  // radius writes nothing.
+  void MaxBrightness(int radius, int shape);
+  void MinBrightness(int radius, int shape);
 
   // ---- Tone and colour primitives (zn_image_tone.cpp) --------------------------------
   // (declarations of the tone and colour primitives go here)
@@ -189,7 +219,9 @@ class CZnImage {
   // Copies `from` into `to`, allocating `to` when absent; nothing without `from`.
   void CopyPlane(const BYTE* from, BYTE*& to, bool reuseTarget);
   void PasteTileWith(int x, int row, int size, const std::string& path, int turn);
-  // (protected helpers of the filter primitives, if any, go here)
+  // Allocates `pixels` for a filter writing it; false when there is nothing
+  // to filter (no pixel, or no base plane to read).
+  bool PrepareFilterOutput();
 
   // (protected helpers of the tone and colour primitives, if any, go here)
 

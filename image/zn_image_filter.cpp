@@ -1,0 +1,340 @@
+// Convolution and neighbourhood filters: every output pixel computed from a
+// window of neighbouring pixels.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "image/zn_image.h"
+#include "platform/base/progress.h"
+
+namespace {
+
+using Sums = std::array<std::int32_t, 3>;
+
+// A kernel of n × n weights, row by row, n = 2 × half + 1.
+struct Kernel {
+  const short* weights = nullptr;
+  int half = 0;
+  int n = 1;
+};
+
+// half = (size − 1) / 2 truncated toward zero; an even size therefore acts as
+// the next smaller odd size and the row stride is n, not size. A negative
+// half, a missing kernel or a zero divisor leave nothing to compute.
+bool MakeKernel(const short* weights, int size, int divisor, Kernel& kernel) {
+  if (!weights || divisor == 0) return false;
+  const std::int64_t half = (static_cast<std::int64_t>(size) - 1) / 2;
+  if (half < 0) return false;
+  kernel.weights = weights;
+  kernel.half = static_cast<int>(half);
+  kernel.n = static_cast<int>(2 * half + 1);
+  return true;
+}
+
+// An index past either edge of 0 .. m − 1 is reflected at that edge without
+// repeating the edge pixel: −1 reads 1, m reads m − 2. On pictures narrower
+// than the window one reflection is not enough, so the reflection repeats
+// (the mirror pattern continued with period 2 × (m − 1)) until the index lies
+// inside; a single row or column reads itself.
+int MirrorIndex(std::int64_t t, int m) {
+  if (t >= 0 && t < m) return static_cast<int>(t);
+  if (m <= 1) return 0;
+  const std::int64_t period = 2 * static_cast<std::int64_t>(m - 1);
+  std::int64_t u = (t < 0 ? -t : t) % period;
+  if (u > m - 1) u = period - u;
+  return static_cast<int>(u);
+}
+
+// The byte a whole-number result becomes: clamped to 0 .. 255.
+BYTE ClampWide(std::int64_t value) {
+  return static_cast<BYTE>(value < 0 ? 0 : value > 255 ? 255 : value);
+}
+
+// A real result truncated toward zero and clamped to 0 .. 255; values far
+// outside the byte range saturate instead of overflowing the conversion.
+BYTE ChannelFromDouble(double value) {
+  if (!(value > -1.0)) return 0;
+  if (value >= 255.0) return 255;
+  return static_cast<BYTE>(static_cast<int>(value));
+}
+
+// Integer quotient truncated toward zero. Taken in 64 bits so that the one
+// 32-bit overflow (INT_MIN / −1) cannot happen.
+std::int64_t Quotient(std::int32_t sum, int divisor) {
+  return static_cast<std::int64_t>(sum) / divisor;
+}
+
+// Sums are 32-bit signed per channel; accumulating in 64 bits and narrowing
+// at the end gives the same wrapped value without undefined overflow.
+Sums Narrow(std::int64_t s0, std::int64_t s1, std::int64_t s2) {
+  return {static_cast<std::int32_t>(s0), static_cast<std::int32_t>(s1),
+          static_cast<std::int32_t>(s2)};
+}
+
+// The window sums of a pixel whose whole window lies inside the plane.
+Sums InteriorSums(const BYTE* src, int stride, const Kernel& k, int x, int r) {
+  std::int64_t s0 = 0, s1 = 0, s2 = 0;
+  for (int i = 0; i < k.n; ++i) {
+    const BYTE* p = src + static_cast<std::size_t>(r - k.half + i) * stride +
+                    static_cast<std::size_t>(x - k.half) * 3;
+    const short* w = k.weights + static_cast<std::size_t>(i) * k.n;
+    for (int j = 0; j < k.n; ++j, p += 3) {
+      s0 += w[j] * p[0];
+      s1 += w[j] * p[1];
+      s2 += w[j] * p[2];
+    }
+  }
+  return Narrow(s0, s1, s2);
+}
+
+// The window sums of a border pixel, every source index mirrored. `columns`
+// is scratch of n entries.
+Sums BorderSums(const BYTE* src, int width, int height, int stride, const Kernel& k, int x, int r,
+                std::vector<int>& columns) {
+  for (int j = 0; j < k.n; ++j)
+    columns[j] = MirrorIndex(static_cast<std::int64_t>(x) - k.half + j, width);
+  std::int64_t s0 = 0, s1 = 0, s2 = 0;
+  for (int i = 0; i < k.n; ++i) {
+    const int row = MirrorIndex(static_cast<std::int64_t>(r) - k.half + i, height);
+    const BYTE* line = src + static_cast<std::size_t>(row) * stride;
+    const short* w = k.weights + static_cast<std::size_t>(i) * k.n;
+    for (int j = 0; j < k.n; ++j) {
+      const BYTE* p = line + static_cast<std::size_t>(columns[j]) * 3;
+      s0 += w[j] * p[0];
+      s1 += w[j] * p[1];
+      s2 += w[j] * p[2];
+    }
+  }
+  return Narrow(s0, s1, s2);
+}
+
+// Inclusive range of rows or columns.
+struct Span {
+  int first;
+  int last;
+};
+
+Span Clip(Span s, int m) { return {std::max(s.first, 0), std::min(s.last, m - 1)}; }
+
+// Runs the convolution window over the picture in its fixed order of nine
+// regions, each region row by row from its lowest stored row upward and each
+// row from left to right: the interior, then the border strips and corners.
+// emit(out, centre, sums) stores one pixel as soon as it is computed, so when
+// `src` and `dst` are the same plane, neighbours visited earlier contribute
+// their new values — the order is part of the result. With `progress`, one
+// step starts every interior row.
+//
+// On pictures no larger than the window the regions overlap or reach past the
+// picture: each region is cut to the picture, and a pixel that two regions
+// share is computed again by the later one.
+template <typename Emit>
+void ConvolveRegions(const BYTE* src, BYTE* dst, int width, int height, const Kernel& k,
+                     bool progress, Emit&& emit) {
+  const int stride = CZnImage::StrideOf(width);
+  const int h = height, w = width, half = k.half;
+  const Span midRows{half, h - half - 1}, lowRows{0, half - 1}, highRows{h - half, h - 1};
+  const Span midCols{half, w - half - 1}, lowCols{0, half - 1}, highCols{w - half, w - 1};
+
+  for (int r = midRows.first; r <= midRows.last; ++r) {
+    if (progress) ProgressStep();
+    const std::size_t offset = static_cast<std::size_t>(r) * stride;
+    for (int x = midCols.first; x <= midCols.last; ++x) {
+      const std::size_t at = offset + static_cast<std::size_t>(x) * 3;
+      const Sums sums = InteriorSums(src, stride, k, x, r);
+      emit(dst + at, src + at, sums);
+    }
+  }
+
+  const struct {
+    Span rows, cols;
+  } borders[] = {
+      {highRows, highCols}, {midRows, highCols}, {highRows, midCols}, {lowRows, lowCols},
+      {midRows, lowCols},   {lowRows, midCols},  {lowRows, highCols}, {highRows, lowCols},
+  };
+  std::vector<int> columns(static_cast<std::size_t>(k.n));
+  for (const auto& region : borders) {
+    const Span rows = Clip(region.rows, h), cols = Clip(region.cols, w);
+    for (int r = rows.first; r <= rows.last; ++r) {
+      const std::size_t offset = static_cast<std::size_t>(r) * stride;
+      for (int x = cols.first; x <= cols.last; ++x) {
+        const std::size_t at = offset + static_cast<std::size_t>(x) * 3;
+        const Sums sums = BorderSums(src, w, h, stride, k, x, r, columns);
+        emit(dst + at, src + at, sums);
+      }
+    }
+  }
+}
+
+// Per-channel maximum or minimum over the offsets (dx, dy) of a window shape
+// whose source pixel lies inside the picture. Only offsets that can land
+// inside are looked at, which changes no result.
+template <typename InShape>
+void ExtremeOver(const BYTE* base, BYTE* out, int width, int height, int radius, bool maximum,
+                 InShape inShape) {
+  const int stride = CZnImage::StrideOf(width);
+  for (int r = 0; r < height; ++r) {
+    ProgressStep();
+    const int dyFirst = std::max(-radius, -r), dyLast = std::min(radius, height - 1 - r);
+    for (int x = 0; x < width; ++x) {
+      const int dxFirst = std::max(-radius, -x), dxLast = std::min(radius, width - 1 - x);
+      BYTE acc[3];
+      std::fill(acc, acc + 3, maximum ? BYTE{0} : BYTE{255});
+      for (int dy = dyFirst; dy <= dyLast; ++dy) {
+        const BYTE* line = base + static_cast<std::size_t>(r + dy) * stride;
+        for (int dx = dxFirst; dx <= dxLast; ++dx) {
+          if (!inShape(dx, dy)) continue;
+          const BYTE* p = line + static_cast<std::size_t>(x + dx) * 3;
+          for (int c = 0; c < 3; ++c)
+            acc[c] = maximum ? std::max(acc[c], p[c]) : std::min(acc[c], p[c]);
+        }
+      }
+      BYTE* o = out + static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(x) * 3;
+      o[0] = acc[0];
+      o[1] = acc[1];
+      o[2] = acc[2];
+    }
+  }
+}
+
+// Dispatches the window shape; a code that names no shape does nothing.
+void ExtremeFilter(const BYTE* base, BYTE* out, int width, int height, int radius, int shape,
+                   bool maximum) {
+  const std::int64_t r2 = static_cast<std::int64_t>(radius) * radius;
+  auto run = [&](auto inShape) { ExtremeOver(base, out, width, height, radius, maximum, inShape); };
+  switch (shape) {
+    case 0:  // circle
+      return run([r2](int dx, int dy) {
+        return static_cast<std::int64_t>(dx) * dx + static_cast<std::int64_t>(dy) * dy <= r2;
+      });
+    case 1:  // square
+      return run([](int, int) { return true; });
+    case 2:  // diamond
+      return run([radius](int dx, int dy) {
+        return static_cast<std::int64_t>(std::abs(dx)) + std::abs(dy) <= radius;
+      });
+    case 3:  // horizontal
+      return run([](int, int dy) { return dy == 0; });
+    case 4:  // vertical
+      return run([](int dx, int) { return dx == 0; });
+    case 5:  // diagonal rising to the right (stored rows count upward)
+      return run([](int dx, int dy) { return dy == dx; });
+    case 6:  // diagonal falling to the right
+      return run([](int dx, int dy) { return dy == -dx; });
+    case 7:  // cross
+      return run([](int dx, int dy) { return dx == 0 || dy == 0; });
+    case 8:  // diagonal cross
+      return run([](int dx, int dy) { return std::abs(dx) == std::abs(dy); });
+    default:
+      return;
+  }
+}
+
+}  // namespace
+
+bool CZnImage::PrepareFilterOutput() {
+  if (width <= 0 || height <= 0 || !basePixels) return false;
+  if (!pixels) pixels = NewPlane(true);
+  return true;
+}
+
+void CZnImage::Convolve(short* kernel, int size, int divisor) {
+  Kernel k;
+  if (!MakeKernel(kernel, size, divisor, k) || !PrepareFilterOutput()) return;
+  ConvolveRegions(basePixels, pixels, width, height, k, false,
+                  [divisor](BYTE* out, const BYTE*, const Sums& s) {
+                    for (int c = 0; c < 3; ++c) out[c] = ClampWide(Quotient(s[c], divisor));
+                  });
+}
+
+void CZnImage::ConvolveWithProgress(short* kernel, int size, int divisor) {
+  Kernel k;
+  if (!MakeKernel(kernel, size, divisor, k) || !PrepareFilterOutput()) return;
+  ConvolveRegions(basePixels, pixels, width, height, k, true,
+                  [divisor](BYTE* out, const BYTE*, const Sums& s) {
+                    for (int c = 0; c < 3; ++c) out[c] = ClampWide(255 - Quotient(s[c], divisor));
+                  });
+}
+
+void CZnImage::ConvolveOver(short* kernel, int size, int divisor) {
+  Kernel k;
+  if (!MakeKernel(kernel, size, divisor, k) || !overPixels || width <= 0 || height <= 0) return;
+  ConvolveRegions(overPixels, overPixels, width, height, k, true,
+                  [divisor](BYTE* out, const BYTE*, const Sums& s) {
+                    for (int c = 0; c < 3; ++c) out[c] = ClampWide(Quotient(s[c], divisor));
+                  });
+}
+
+void CZnImage::UnsharpMask(short* kernel, int size, int divisor, float amount) {
+  Kernel k;
+  if (!std::isfinite(amount) || !MakeKernel(kernel, size, divisor, k) || !PrepareFilterOutput())
+    return;
+  // The amount is widened to double before 1 is added, and everything after
+  // is computed in double: the formula evaluated for the exact float given.
+  const double a = static_cast<double>(amount);
+  ConvolveRegions(basePixels, pixels, width, height, k, true,
+                  [divisor, a](BYTE* out, const BYTE* centre, const Sums& s) {
+                    for (int c = 0; c < 3; ++c) {
+                      const double blur = static_cast<double>(Quotient(s[c], divisor));
+                      out[c] = ChannelFromDouble((1.0 + a) * centre[c] - a * blur);
+                    }
+                  });
+}
+
+void CZnImage::RemoveNoise() {
+  if (!PrepareFilterOutput()) return;
+  const int stride = Stride();
+  BYTE window[9];
+  for (int r = 1; r < height - 1; ++r) {
+    ProgressStep();
+    for (int x = 1; x < width - 1; ++x) {
+      const std::size_t at = static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(x) * 3;
+      for (int c = 0; c < 3; ++c) {
+        int n = 0;
+        for (int dr = -1; dr <= 1; ++dr) {
+          const BYTE* line = basePixels + static_cast<std::size_t>(r + dr) * stride;
+          for (int dx = -1; dx <= 1; ++dx)
+            window[n++] = line[static_cast<std::size_t>(x + dx) * 3 + c];
+        }
+        std::nth_element(window, window + 4, window + 9);
+        pixels[at + c] = window[4];
+      }
+    }
+  }
+}
+
+void CZnImage::MotionBlur(int dx, int dy) {
+  if (!PrepareFilterOutput()) return;
+  const int stride = Stride();
+  for (int r = 0; r < height; ++r) {
+    ProgressStep();
+    const std::int64_t sourceRow = static_cast<std::int64_t>(r) + dy;
+    if (sourceRow < 0 || sourceRow >= height) continue;
+    const BYTE* here = basePixels + static_cast<std::size_t>(r) * stride;
+    const BYTE* moved = basePixels + static_cast<std::size_t>(sourceRow) * stride;
+    BYTE* out = pixels + static_cast<std::size_t>(r) * stride;
+    for (int x = 0; x < width; ++x) {
+      const std::int64_t sourceColumn = static_cast<std::int64_t>(x) - dx;
+      const std::size_t at = static_cast<std::size_t>(x) * 3;
+      if (sourceColumn < 0 || sourceColumn >= width) {
+        for (int c = 0; c < 3; ++c) out[at + c] = here[at + c];
+      } else {
+        const std::size_t from = static_cast<std::size_t>(sourceColumn) * 3;
+        for (int c = 0; c < 3; ++c)
+          out[at + c] = static_cast<BYTE>((moved[from + c] + here[at + c]) >> 1);
+      }
+    }
+  }
+}
+
+void CZnImage::MaxBrightness(int radius, int shape) {
+  if (radius < 0 || shape < 0 || shape > 8 || !PrepareFilterOutput()) return;
+  ExtremeFilter(basePixels, pixels, width, height, radius, shape, true);
+}
+
+void CZnImage::MinBrightness(int radius, int shape) {
+  if (radius < 0 || shape < 0 || shape > 8 || !PrepareFilterOutput()) return;
+  ExtremeFilter(basePixels, pixels, width, height, radius, shape, false);
+}
