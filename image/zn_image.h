@@ -147,8 +147,9 @@ class CZnImage {
   void ChangeHSB(short hue, short saturation, short brightness);
   // Every pixel becomes the colour; needs no base.
   void FillColor(BYTE red, BYTE green, BYTE blue);
-  // Into `overPixels` (allocated when absent), setting `overChanged`; no
-  // progress. Shifts every channel so that the picture's mean becomes the colour.
+  // These two write `overPixels` (allocated when absent) and set
+  // `overChanged`; no progress. The first shifts every channel so that the
+  // picture's mean becomes the colour.
   void ColorAverageBaseToOver(BYTE red, BYTE green, BYTE blue);
   void ChangeCMYBaseToOver(short cyan, short magenta, short yellow);
   // Maps inLow..inHigh onto outLow..outHigh; channel 0 all three, 1 red,

@@ -121,6 +121,13 @@ TEST(ToneTruncation, GammaPerChannel) {
   Prepared p(2, 1, {64, 64, 64});
   p.image.Gamma(2, 1, 0.5);
   ExpectAll(p.image, {16, 64, 127}, "gamma (2, 1, 0.5)");
+  // A negative gamma is served: 0 ^ −1 is infinite and gives 255, 0.2 ^ −1 × 255 = 1275.
+  const struct { int in, out; } negative[] = {{0, 255}, {51, 255}, {255, 255}};
+  for (const auto& c : negative) {
+    Prepared q(1, 1, {c.in, c.in, c.in});
+    q.image.Gamma(-1, 1, 1);
+    EXPECT_EQ(Px(q.image, 0, 0), (Bgr{c.in, c.in, c.out})) << "byte " << c.in;
+  }
 }
 
 TEST(ToneTruncation, ChangeHsb) {
