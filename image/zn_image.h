@@ -165,7 +165,53 @@ class CZnImage {
   void MinBrightness(int radius, int shape);
 
   // ---- Tone and colour primitives (zn_image_tone.cpp) --------------------------------
-  // (declarations of the tone and colour primitives go here)
+  // Each reads `basePixels` and writes `pixels` (allocated zero-filled when
+  // absent; bytes not written keep their value) unless said otherwise, and
+  // steps the progress once per pixel row. An empty picture, an absent plane
+  // that is needed, or an argument outside the range the method can serve
+  // (named below) changes nothing.
+  //
+  // Each channel = base + its shift, read as a 16-bit signed sum and clamped.
+  void ChangeRGB(short red, short green, short blue);
+  void ChangeBrightness(short value);
+  void ChangeHSB(short hue, short saturation, short brightness);
+  // Every pixel becomes the colour; needs no base.
+  void FillColor(BYTE red, BYTE green, BYTE blue);
+  // These two write `overPixels` (allocated when absent) and set
+  // `overChanged`; no progress. The first shifts every channel so that the
+  // picture's mean becomes the colour.
+  void ColorAverageBaseToOver(BYTE red, BYTE green, BYTE blue);
+  void ChangeCMYBaseToOver(short cyan, short magenta, short yellow);
+  // Maps inLow..inHigh onto outLow..outHigh; channel 0 all three, 1 red,
+  // 2 green, 3 blue, any other nothing. No progress.
+  void Levels(float outLow, float outHigh, float inLow, float inHigh, int channel);
+  // Counts of each channel value over `pixels` (composed first when absent);
+  // each array holds 256 entries. Null arrays: nothing.
+  void GetHistograms(int* red, int* green, int* blue);
+  // A gamma of 0 is refused.
+  void Gamma(double red, double green, double blue);
+  void Invert();
+  void Grayscale();
+  // Each band of 255 / levels values becomes its upper bound; levels >= 1.
+  void Posterize(int levels);
+  void TwoTone(int threshold);
+  // Dots on a grid of stepX × stepY (both >= 1), lower-left at the grid point.
+  void AddNoiseUniform(BYTE red, BYTE green, BYTE blue, int stepX, int stepY, int dotWidth,
+                       int dotHeight);
+  // Reseeds the run-time generator with 0; one draw per dot position, a dot
+  // where the draw modulo chance is 0; chance >= 1, dot sides >= 0.
+  void AddNoiseRandom(BYTE red, BYTE green, BYTE blue, int dotWidth, int dotHeight, int chance);
+  // Both reseed the generator with 0; amount >= 1.
+  void NoiseColor(int amount);
+  void NoiseGray(int amount);
+  // Against the base pixel one up and one to the right; the top row and the
+  // right column are not written.
+  void EdgeOnBlack();
+  void EdgeOnWhite();
+  void EdgeShade(int threshold, int shift);
+  void EdgeColor(int threshold, COLORREF color);
+  // pixels = (1 + amount) × over − amount × base; needs both planes. No progress.
+  void BoostSaturation(double amount);
 
   // ---- Geometric transforms and resampling (zn_image_geometry.cpp) -------------------
   // (declarations of the geometric primitives go here)
@@ -223,7 +269,9 @@ class CZnImage {
   // to filter (no pixel, or no base plane to read).
   bool PrepareFilterOutput();
 
-  // (protected helpers of the tone and colour primitives, if any, go here)
+  // Whether a base-to-pixels tone operation can run (a picture with area and
+  // a base plane); if so, `pixels` exists afterwards.
+  bool PrepareBaseToPixels();
 
   // (protected helpers of the geometric primitives, if any, go here)
 
