@@ -240,10 +240,10 @@ class CZnImage {
   // size change computed from the base: the old picture goes, and so do the
   // overlay and mask when the size differs. The base stays for the caller.
   void TakeResizedPixels(BYTE* plane, int newWidth, int newHeight);
-  // For the methods that rebuild `pixels` from itself: hands over the old
-  // plane and installs a zero-filled one of the new size, every other plane of
-  // the old size dropped.
-  BYTE* DetachPixelsForResize(int newWidth, int newHeight);
+  // For the methods that rebuild `pixels` from itself: installs `fresh`
+  // (newWidth × newHeight, zero-filled) and hands back the old plane, every
+  // other plane of the old size dropped.
+  BYTE* SwapInResizedPixels(BYTE* fresh, int newWidth, int newHeight);
 
   int MeanOfChannel(int channel) const;
   // Redraws start here: when a change flag is set and base, overlay and mask

@@ -95,27 +95,30 @@ std::vector<Tap> BilinearTaps(int newLength, int oldLength) {
   return taps;
 }
 
-// Bilinear interpolation of the whole of `src` (w × h) into `dst`, row by row
-// from the bottom; `beforeRow` and `afterRow` run around each output row.
+// Bilinear interpolation of the whole of `src` (w pixels wide) into `dst`
+// along the given taps, row by row from the bottom; `beforeRow` and
+// `afterRow` run around each output row.
 template <typename Before, typename After>
-void Bilinear(const BYTE* src, int w, int h, BYTE* dst, int newWidth, int newHeight,
+void Bilinear(const BYTE* src, int w, BYTE* dst, const std::vector<Tap>& columns, const std::vector<Tap>& rows,
               Before beforeRow, After afterRow) {
-  const std::vector<Tap> columns = BilinearTaps(newWidth, w);
-  const std::vector<Tap> rows = BilinearTaps(newHeight, h);
+  const int newWidth = static_cast<int>(columns.size());
+  const int newHeight = static_cast<int>(rows.size());
   const int inStride = CZnImage::StrideOf(w);
   const int outStride = CZnImage::StrideOf(newWidth);
   for (int i = 0; i < newHeight; ++i) {
     beforeRow();
     const Tap& ty = rows[static_cast<std::size_t>(i)];
     const double dy = ty.d;
+    const BYTE* row0 = src + OffsetOf(inStride, 0, ty.i0);
+    const BYTE* row1 = src + OffsetOf(inStride, 0, ty.i1);
     BYTE* out = dst + OffsetOf(outStride, 0, i);
     for (int j = 0; j < newWidth; ++j) {
       const Tap& tx = columns[static_cast<std::size_t>(j)];
       const double dx = tx.d;
-      const BYTE* p00 = src + OffsetOf(inStride, tx.i0, ty.i0);
-      const BYTE* p10 = src + OffsetOf(inStride, tx.i1, ty.i0);
-      const BYTE* p01 = src + OffsetOf(inStride, tx.i0, ty.i1);
-      const BYTE* p11 = src + OffsetOf(inStride, tx.i1, ty.i1);
+      const BYTE* p00 = row0 + tx.i0 * kPixel;
+      const BYTE* p10 = row0 + tx.i1 * kPixel;
+      const BYTE* p01 = row1 + tx.i0 * kPixel;
+      const BYTE* p11 = row1 + tx.i1 * kPixel;
       // The four weights, each the same product as in the per-channel sum
       // (1 − dx) × dy × P01 + (1 − dy) × dx × P10 + dy × dx × P11 +
       // (1 − dx) × (1 − dy) × P00, added in that order.
@@ -227,8 +230,7 @@ void CZnImage::TakeResizedPixels(BYTE* plane, int newWidth, int newHeight) {
   bytesPerPixel = kPixel;
 }
 
-BYTE* CZnImage::DetachPixelsForResize(int newWidth, int newHeight) {
-  BYTE* fresh = NewPlaneOf(newWidth, newHeight, true);  // may throw: nothing changed yet
+BYTE* CZnImage::SwapInResizedPixels(BYTE* fresh, int newWidth, int newHeight) {
   BYTE* old = pixels;
   pixels = nullptr;
   ChangeGeometry(newWidth, newHeight);
@@ -330,9 +332,9 @@ void CZnImage::RotateLeft() {
 
 void CZnImage::ScaleNearest(int newWidth, int newHeight) {
   if (!HasPicture(*this, basePixels) || newWidth <= 0 || newHeight <= 0) return;
+  Plane plane(NewPlaneOf(newWidth, newHeight, true));
   const std::vector<int> columns = NearestIndices(newWidth, width);
   const std::vector<int> rows = NearestIndices(newHeight, height);
-  Plane plane(NewPlaneOf(newWidth, newHeight, true));
   const int inStride = Stride();
   const int outStride = StrideOf(newWidth);
   for (int i = 0; i < newHeight; ++i) {
@@ -348,16 +350,18 @@ void CZnImage::ScaleNearest(int newWidth, int newHeight) {
 void CZnImage::ScaleBilinear(int newWidth, int newHeight) {
   if (!HasPicture(*this, basePixels) || newWidth <= 0 || newHeight <= 0) return;
   Plane plane(NewPlaneOf(newWidth, newHeight, true));
-  Bilinear(basePixels, width, height, plane.get(), newWidth, newHeight, [] {}, [] { ProgressStep(); });
+  const std::vector<Tap> columns = BilinearTaps(newWidth, width);
+  const std::vector<Tap> rows = BilinearTaps(newHeight, height);
+  Bilinear(basePixels, width, plane.get(), columns, rows, [] {}, [] { ProgressStep(); });
   TakeResizedPixels(plane.release(), newWidth, newHeight);
 }
 
 void CZnImage::ReduceClean(int newWidth, int newHeight, COLORREF ignoreColor) {
   if (!HasPicture(*this, basePixels) || newWidth <= 0 || newHeight <= 0) return;
   const BYTE ignore[kPixel] = {GetBValue(ignoreColor), GetGValue(ignoreColor), GetRValue(ignoreColor)};
+  Plane plane(NewPlaneOf(newWidth, newHeight, true));
   const std::vector<Span> columns = CleanSpans(newWidth, width);
   const std::vector<Span> rows = CleanSpans(newHeight, height);
-  Plane plane(NewPlaneOf(newWidth, newHeight, true));
   const int inStride = Stride();
   const int outStride = StrideOf(newWidth);
   for (int i = 0; i < newHeight; ++i) {
@@ -437,7 +441,7 @@ void CZnImage::CropToSquare(int size) {
   const int x0 = w > h ? (w - size) / 2 : 0;
   const int r0 = w > h ? 0 : h - size;
   const int inStride = Stride();
-  Plane old(DetachPixelsForResize(size, size));
+  Plane old(SwapInResizedPixels(NewPlaneOf(size, size, true), size, size));
   const int outStride = Stride();
   for (int r = 0; r < size; ++r)
     std::memcpy(pixels + OffsetOf(outStride, 0, r), old.get() + OffsetOf(inStride, x0, r0 + r),
@@ -453,10 +457,11 @@ void CZnImage::Resize(int newWidth, int newHeight) {
   }
   // Area averaging: each output pixel is the mean of its block, the blocks
   // starting at trunc(i ÷ k + 0.5) and trunc(1 ÷ k) long.
+  Plane fresh(NewPlaneOf(newWidth, newHeight, true));
   const std::vector<Span> columns = AreaSpans(newWidth, w);
   const std::vector<Span> rows = AreaSpans(newHeight, h);
   const int inStride = Stride();
-  Plane old(DetachPixelsForResize(newWidth, newHeight));
+  Plane old(SwapInResizedPixels(fresh.release(), newWidth, newHeight));
   const int outStride = Stride();
   for (int i = 0; i < newHeight; ++i) {
     // Painting during the drain sees the rows below this one done, the rest black.
@@ -484,9 +489,13 @@ void CZnImage::Resize(int newWidth, int newHeight) {
 
 void CZnImage::ResizeBilinear(int newWidth, int newHeight) {
   if (!HasPicture(*this, pixels) || newWidth <= 0 || newHeight <= 0) return;
-  const int w = width, h = height;
-  Plane old(DetachPixelsForResize(newWidth, newHeight));
-  Bilinear(old.get(), w, h, pixels, newWidth, newHeight, [] { DrainMessageQueue(); }, [] {});
+  Plane fresh(NewPlaneOf(newWidth, newHeight, true));
+  const std::vector<Tap> columns = BilinearTaps(newWidth, width);
+  const std::vector<Tap> rows = BilinearTaps(newHeight, height);
+  const int w = width;
+  Plane old(SwapInResizedPixels(fresh.release(), newWidth, newHeight));
+  // Painting during the drain sees the rows below the current one done, the rest black.
+  Bilinear(old.get(), w, pixels, columns, rows, [] { DrainMessageQueue(); }, [] {});
 }
 
 // ---- Aspect trim and cut-out ------------------------------------------------------------------

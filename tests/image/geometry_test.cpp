@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -1019,5 +1020,30 @@ TEST(GeometryTinyPictures, EveryMethodStaysInsideThePlanes) {
       f.CutOut(-1, -1, t.w, t.h);
       ASSERT_EQ(f.height, t.h);
     }
+  }
+}
+
+TEST(GeometryRefusals, AnUnallocatableSizeThrowsAndLosesNothing) {
+  // Far past any plane we agree to allocate: the request fails before the
+  // image is touched, and no table of that length is built first.
+  const std::vector<std::function<void(CZnImage&)>> calls = {
+      [](CZnImage& i) { i.ScaleNearest(100000, 100000); },
+      [](CZnImage& i) { i.ScaleBilinear(2147483647, 1000); },
+      [](CZnImage& i) { i.ReduceClean(100000, 100000, 0); },
+      [](CZnImage& i) { i.Resize(100000, 100000); },
+      [](CZnImage& i) { i.ResizeBilinear(2147483647, 1000); },
+      [](CZnImage& i) { i.CutOut(0, 0, 100000, 100000); },
+  };
+  for (std::size_t n = 0; n < calls.size(); ++n) {
+    CZnImage image(5, 4);
+    PreparePattern(image);
+    const BYTE* before = image.pixels;
+    const std::vector<BYTE> bytes = Bytes(image.pixels, image.PlaneSize());
+    EXPECT_THROW(calls[n](image), std::bad_alloc) << "call " << n;
+    EXPECT_EQ(image.width, 5) << "call " << n;
+    EXPECT_EQ(image.height, 4) << "call " << n;
+    EXPECT_EQ(image.pixels, before) << "call " << n;
+    EXPECT_EQ(Bytes(image.pixels, image.PlaneSize()), bytes) << "call " << n;
+    EXPECT_FALSE(image.IsBaseNull()) << "call " << n;
   }
 }
