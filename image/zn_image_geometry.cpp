@@ -97,7 +97,8 @@ std::vector<Tap> BilinearTaps(int newLength, int oldLength) {
 
 // Bilinear interpolation of the whole of `src` (w pixels wide) into `dst`
 // along the given taps, row by row from the bottom; `beforeRow` and
-// `afterRow` run around each output row.
+// `afterRow` run around each output row, and the work stops when `beforeRow`
+// says false.
 template <typename Before, typename After>
 void Bilinear(const BYTE* src, int w, BYTE* dst, const std::vector<Tap>& columns, const std::vector<Tap>& rows,
               Before beforeRow, After afterRow) {
@@ -106,7 +107,7 @@ void Bilinear(const BYTE* src, int w, BYTE* dst, const std::vector<Tap>& columns
   const int inStride = CZnImage::StrideOf(w);
   const int outStride = CZnImage::StrideOf(newWidth);
   for (int i = 0; i < newHeight; ++i) {
-    beforeRow();
+    if (!beforeRow()) return;
     const Tap& ty = rows[static_cast<std::size_t>(i)];
     const double dy = ty.d;
     const BYTE* row0 = src + OffsetOf(inStride, 0, ty.i0);
@@ -205,6 +206,16 @@ void WriteDarkened(BYTE* to, const BYTE* from, double darkening) {
   to[0] = Darken(from[0], darkening);
   to[1] = Darken(from[1], darkening);
   to[2] = Darken(from[2], darkening);
+}
+
+// The queue drain before each output row of the in-place resizes. Painting
+// during the drain sees the new size, the rows below the current one done and
+// the rest black. Whatever runs in the drain must leave the image alone; should
+// it replace the picture all the same, the resize stops rather than write into
+// a plane it no longer owns.
+bool DrainBeforeRow(const CZnImage& image, const BYTE* target, int newWidth, int newHeight) {
+  DrainMessageQueue();
+  return image.pixels == target && image.width == newWidth && image.height == newHeight;
 }
 
 // A new zero-filled plane held until the image takes it.
@@ -352,7 +363,7 @@ void CZnImage::ScaleBilinear(int newWidth, int newHeight) {
   Plane plane(NewPlaneOf(newWidth, newHeight, true));
   const std::vector<Tap> columns = BilinearTaps(newWidth, width);
   const std::vector<Tap> rows = BilinearTaps(newHeight, height);
-  Bilinear(basePixels, width, plane.get(), columns, rows, [] {}, [] { ProgressStep(); });
+  Bilinear(basePixels, width, plane.get(), columns, rows, [] { return true; }, [] { ProgressStep(); });
   TakeResizedPixels(plane.release(), newWidth, newHeight);
 }
 
@@ -464,8 +475,7 @@ void CZnImage::Resize(int newWidth, int newHeight) {
   Plane old(SwapInResizedPixels(fresh.release(), newWidth, newHeight));
   const int outStride = Stride();
   for (int i = 0; i < newHeight; ++i) {
-    // Painting during the drain sees the rows below this one done, the rest black.
-    DrainMessageQueue();
+    if (!DrainBeforeRow(*this, pixels, newWidth, newHeight)) return;
     const Span rs = rows[static_cast<std::size_t>(i)];
     for (int j = 0; j < newWidth; ++j) {
       const Span cs = columns[static_cast<std::size_t>(j)];
@@ -494,8 +504,10 @@ void CZnImage::ResizeBilinear(int newWidth, int newHeight) {
   const std::vector<Tap> rows = BilinearTaps(newHeight, height);
   const int w = width;
   Plane old(SwapInResizedPixels(fresh.release(), newWidth, newHeight));
-  // Painting during the drain sees the rows below the current one done, the rest black.
-  Bilinear(old.get(), w, pixels, columns, rows, [] { DrainMessageQueue(); }, [] {});
+  BYTE* const target = pixels;
+  Bilinear(old.get(), w, target, columns, rows,
+           [this, target, newWidth, newHeight] { return DrainBeforeRow(*this, target, newWidth, newHeight); },
+           [] {});
 }
 
 // ---- Aspect trim and cut-out ------------------------------------------------------------------

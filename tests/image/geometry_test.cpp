@@ -1047,3 +1047,31 @@ TEST(GeometryRefusals, AnUnallocatableSizeThrowsAndLosesNothing) {
     EXPECT_FALSE(image.IsBaseNull()) << "call " << n;
   }
 }
+
+namespace {
+CZnImage* g_meddled = nullptr;
+int g_meddleCalls = 0;
+// A handler that (against the rules of a run) replaces the picture mid-resize.
+void MeddlingDrainer() {
+  if (++g_meddleCalls == 2) g_meddled->AllocatePixels(2, 2);
+}
+}  // namespace
+
+TEST(Resize, StopsWhenTheDrainReplacesThePicture) {
+  for (const bool bilinear : {false, true}) {
+    CZnImage image(8, 8, 1, 2, 3);
+    g_meddled = &image;
+    g_meddleCalls = 0;
+    {
+      DrainerGuard guard(&MeddlingDrainer);
+      if (bilinear)
+        image.ResizeBilinear(4, 6);
+      else
+        image.Resize(4, 6);
+    }
+    EXPECT_EQ(g_meddleCalls, 2) << "no row after the picture was replaced";
+    EXPECT_EQ(image.width, 2);
+    EXPECT_EQ(image.height, 2);
+    EXPECT_EQ(Bytes(image.pixels, image.PlaneSize()), std::vector<BYTE>(16, 0));
+  }
+}
