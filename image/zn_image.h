@@ -214,7 +214,50 @@ class CZnImage {
   void BoostSaturation(double amount);
 
   // ---- Geometric transforms and resampling (zn_image_geometry.cpp) -------------------
-  // (declarations of the geometric primitives go here)
+  // All but CropToSquare, Resize and ResizeBilinear read `basePixels` (the
+  // caller's copy of the picture) and write `pixels`. Stored rows count from the
+  // bottom, columns from the left. A method that changes the size replaces
+  // `pixels` with a zero-filled plane of the new size and drops the overlay and
+  // mask of the old size; the base keeps the old size until the caller frees it.
+  // A picture of width or height 0, a missing source plane, and sizes or ratios
+  // of 0 or less are refused: nothing changes.
+  void FlipVertical();
+  void FlipHorizontal();
+  void FlipBoth();
+  // Clockwise: the old top-left corner becomes the new top-right corner.
+  void RotateRight();
+  // Counter-clockwise: the old top-left corner becomes the new bottom-left.
+  void RotateLeft();
+  // Checkerboards: where column + stored row is odd the pixel comes mirrored
+  // left-right, upside down, or both.
+  void FlipHalfHorizontal();
+  void FlipHalfVertical();
+  void FlipHalfBoth();
+  void ScaleNearest(int width, int height);
+  void ScaleBilinear(int width, int height);
+  // Block means that leave out the pixels of exactly `ignoreColor`; a block
+  // with nothing else (or an empty block) gives `ignoreColor`.
+  void ReduceClean(int width, int height, COLORREF ignoreColor);
+  // The picture wrapped round a cylinder of circumference equal to its width
+  // (height), the front half shown: 2 × trunc(length ÷ 2π) wide (high), the
+  // edges darkened by shade × radius, turned by `offset` pixels.
+  void RollHorizontal(double shade, int offset);
+  void RollVertical(double shade, int offset);
+  // On `pixels`: a wide picture keeps its centred square of side `size` (from
+  // its bottom rows), a tall one the square at its top; a square picture is
+  // left alone. `size` must not exceed the shorter side.
+  void CropToSquare(int size);
+  // On `pixels`, in place: area averaging when neither side grows, bilinear
+  // otherwise. The window system's queue is drained before each output row;
+  // meanwhile the image already has the new size, rows filled from the bottom.
+  void Resize(int width, int height);
+  void ResizeBilinear(int width, int height);
+  // The largest centred part whose height : width is ratioVertical :
+  // ratioHorizontal.
+  void TrimToAspect(int ratioVertical, int ratioHorizontal);
+  // The rectangle at column x, picture row y (from the top), of the given size;
+  // what lies outside the picture comes out white.
+  void CutOut(int x, int y, int width, int height);
 
   // ---- Pixel access and tiles -------------------------------------------------
   int GetMeanRed() const;
@@ -273,7 +316,14 @@ class CZnImage {
   // a base plane); if so, `pixels` exists afterwards.
   bool PrepareBaseToPixels();
 
-  // (protected helpers of the geometric primitives, if any, go here)
+  // Takes `plane` (newWidth × newHeight, allocated) as the picture after a
+  // size change computed from the base: the old picture goes, and so do the
+  // overlay and mask when the size differs. The base stays for the caller.
+  void TakeResizedPixels(BYTE* plane, int newWidth, int newHeight);
+  // For the methods that rebuild `pixels` from itself: installs `fresh`
+  // (newWidth × newHeight, zero-filled) and hands back the old plane, every
+  // other plane of the old size dropped.
+  BYTE* SwapInResizedPixels(BYTE* fresh, int newWidth, int newHeight);
 
   int MeanOfChannel(int channel) const;
   // Redraws start here: when a change flag is set and base, overlay and mask
