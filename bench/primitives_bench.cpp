@@ -86,10 +86,15 @@ int main(int argc, char** argv) {
       {"Resize to 8000 x 5333 (bilinear, growing)", [](CZnImage& im) { im.Resize(8000, 5333); }},
       {"ResizeBilinear to 1600 x 1067", [](CZnImage& im) { im.ResizeBilinear(1600, 1067); }},
       {"ResizeBilinear to 8000 x 5333", [](CZnImage& im) { im.ResizeBilinear(8000, 5333); }},
-      // ---- 5 × 5 Convolve -------------------------------------------------------
-      // TO FILL when Convolve is on this branch: a 5 × 5 kernel over the frame
-      // (CopyPixelsToBase before the timer, as the effect protocol does), e.g.
-      //   {"Convolve 5 x 5", [](CZnImage& im) { im.Convolve(...); }},
+      // A 5 × 5 blur as the effects run it: the base copy, then the pass.
+      {"Convolve 5 x 5 (with its base copy)",
+       [](CZnImage& im) {
+         short kernel[25];
+         std::fill(std::begin(kernel), std::end(kernel), short{1});
+         im.CopyPixelsToBase();
+         im.Convolve(kernel, 5, 25);
+         im.FreeBase();
+       }},
   };
   for (const Case& c : cases) {
     int w = 0, h = 0;
