@@ -90,6 +90,7 @@ void CDocument::SendInitialUpdate() {
 // ---- Application --------------------------------------------------------------
 CWinApp::CWinApp() : previous_(g_app) {
   g_app = this;
+  OnCommandId(57665, &CWinApp::OnAppExit);
   lumareth::ui::SetIdleHandler([] {
     if (CWinApp* app = AfxGetApp()) app->OnIdle(0);
   });
@@ -136,6 +137,10 @@ void CWinApp::CloseAllDocuments() {
 }
 
 void CWinApp::OnFileNew() { OpenDocumentFile(nullptr); }
+
+void CWinApp::OnAppExit() {
+  if (m_pMainWnd && m_pMainWnd->m_hWnd) m_pMainWnd->SendMessage(WM_CLOSE);
+}
 
 void CWinApp::OnFileOpen() {
   std::string filter;
@@ -417,6 +422,18 @@ UINT TranslateAccelerator(const std::vector<Accelerator>& table, UINT vk, bool c
     return a.id;
   }
   return 0;
+}
+
+UINT TrackPopupMenu(const MenuItem& popup, CPoint screenPoint, CWnd* owner) {
+  std::vector<std::string> texts;
+  std::vector<UINT> ids;
+  for (const MenuItem& item : popup.popup) {
+    texts.push_back(item.text);
+    ids.push_back(item.IsPopup() ? 0 : item.id);
+  }
+  UINT chosen = CurrentBackend().TrackPopupMenu(texts, ids, screenPoint, owner);
+  if (chosen != 0 && owner && owner->m_hWnd) owner->SendMessage(WM_COMMAND, chosen, 0);
+  return chosen;
 }
 
 void RegisterMenu(const Menu& menu) { Menus()[menu.id] = menu; }

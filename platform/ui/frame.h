@@ -113,6 +113,8 @@ class CWinApp : public CCmdTarget {
   // The framework's standard commands.
   void OnFileNew();
   void OnFileOpen();
+  // Closes the main window (the framework's exit command, 57665).
+  void OnAppExit();
   // What the framework shows when a file cannot be opened as the document.
   static constexpr const char* kOpenFailedText = "ファイルを開くことができません。";
 
@@ -312,6 +314,10 @@ struct Accelerator {
 };
 // The command of a key with its modifiers, 0 for none.
 UINT TranslateAccelerator(const std::vector<Accelerator>& table, UINT vk, bool ctrl, bool shift, bool alt);
+
+// Shows a pop-up menu at a screen point; the command chosen (0: none) is
+// sent to `owner` as a menu command.
+UINT TrackPopupMenu(const MenuItem& popup, CPoint screenPoint, CWnd* owner);
 
 // Resources by id: menus, accelerator tables and document-template strings
 // registered by the program's resource data.

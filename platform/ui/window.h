@@ -192,6 +192,12 @@ class Backend {
   virtual void WindowRaised(CWnd* /*wnd*/) {}
   // An HTML view went to a new page (or reloads the same one): show it.
   virtual void HtmlNavigated(CWnd* /*view*/) {}
+  // Shows a pop-up menu at a screen point and returns the command chosen
+  // (0: none). The default has no display: nothing is chosen.
+  virtual UINT TrackPopupMenu(const std::vector<std::string>& /*itemTexts*/, const std::vector<UINT>& /*itemIds*/,
+                              CPoint /*screenPoint*/, CWnd* /*owner*/) {
+    return 0;
+  }
   // Waits until input may have arrived (it is then in the queue). False when
   // no input can ever come: the application's message loop then ends. The
   // default has no display and answers false.
