@@ -78,6 +78,9 @@ CTessalyDoc::CTessalyDoc() {
   OnCommandId(ID_BROWSER_FORWARD, &CTessalyDoc::OnBrowserForward);
   OnCommandId(ID_SHOW_FILE_NAMES, &CTessalyDoc::OnShowFileNames);
   OnCommandId(ID_FILE_SAVE, &CTessalyDoc::OnFileSave);
+  RegisterCompositeCommands();
+  RegisterEditorCommands();
+  RegisterBatchCommands();
 }
 
 CTessalyDoc::~CTessalyDoc() {

@@ -101,6 +101,15 @@ class CTessalyDoc : public CDocument {
   // window was closed during the run, closes it now.
   void EndProcessing();
 
+  // ---- Composite runs (tessaly_doc_composite.cpp) -----------------------------------------
+  void RegisterCompositeCommands();
+
+  // ---- Editor: history, files, mask, composite mode, fill, mosaic (tessaly_doc_editor.cpp) ---
+  void RegisterEditorCommands();
+
+  // ---- Batch-resize family (tessaly_doc_batch.cpp) -------------------------------------------
+  void RegisterBatchCommands();
+
   // ---- Commands reached only by id ----------------------------------------------------
   void OnBrowserBack();
   void OnBrowserForward();
