@@ -103,6 +103,35 @@ class CTessalyDoc : public CDocument {
 
   // ---- Composite runs (tessaly_doc_composite.cpp) -----------------------------------------
   void RegisterCompositeCommands();
+  void OnLighten();
+  void OnDarken();
+  void OnAddAverage();
+  void OnDetectMovingObjects();
+  void OnRemoveMovingObjects();
+  void OnLightenMeteor();
+  void OnLightenMeteorReverse();
+  void OnLightenMeteorBothEnds();
+  void OnAdd();
+  // Empties the per-run lists before every composite and batch run.
+  void ResetRunLists();
+  // The workers: 1 when the walk completed (the end message has been shown),
+  // 0 when it stopped.
+  int CompositeLighten(const std::string& folderName, const std::string& prefix, int refHeight,
+                       int refWidth, int saveAll, int decay);
+  int CompositeLightenReverse(const std::string& folderName, const std::string& prefix,
+                              int refHeight, int refWidth, int saveAll, int decay);
+  int CompositeLightenBothEnds(const std::string& folderName, const std::string& prefix,
+                               int refHeight, int refWidth, int saveAll, int decay);
+  int CompositeDarken(const std::string& folderName, const std::string& prefix, int refHeight,
+                      int refWidth, int saveAll);
+  int CompositeAddAverage(const std::string& folderName, const std::string& prefix, int refHeight,
+                          int refWidth, int saveAll);
+  int CompositeAdd(const std::string& folderName, const std::string& prefix, int refHeight,
+                   int refWidth, int saveAll);
+  int CompositeDetectMovingObjects(const std::string& folderName, const std::string& prefix,
+                                   int refHeight, int refWidth);
+  int CompositeRemoveMovingObjects(const std::string& folderName, const std::string& prefix,
+                                   int refHeight, int refWidth);
 
   // ---- Editor: history, files, mask, composite mode, fill, mosaic (tessaly_doc_editor.cpp) ---
   void RegisterEditorCommands();
@@ -117,6 +146,9 @@ class CTessalyDoc : public CDocument {
   void OnFileSave();
 
  private:
+  // The steps every composite command shares: warnings, settings, reference
+  // size, the busy protocol and the stop message.
+  void RunCompositeCommand(int kind);
   bool IsMarked(std::size_t i) const { return i < marks.size() && marks[i] != 0; }
   void ExportCsv(const std::string& text);
   void CleanWorkingFolder();
