@@ -88,8 +88,11 @@ class CompositeRun : public ::testing::Test {
   }
 
   void Unmark(const std::string& name) {
-    for (std::size_t i = 0; i < doc->fileNames.size(); ++i)
-      if (doc->fileNames[i] == name) ASSERT_TRUE(driver->DoubleClickListRow(frame->RightList(), static_cast<int>(i)));
+    for (std::size_t i = 0; i < doc->fileNames.size(); ++i) {
+      if (doc->fileNames[i] == name) {
+        ASSERT_TRUE(driver->DoubleClickListRow(frame->RightList(), static_cast<int>(i)));
+      }
+    }
   }
 
   // Sets the dialog's stored values, then runs the command with OK.
