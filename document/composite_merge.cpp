@@ -53,6 +53,21 @@ void DecayPlane(BYTE* plane, const PlaneShape& shape, int decay) {
   }
 }
 
+void CopyDecayed(BYTE* target, const BYTE* source, const PlaneShape& shape, int decay) {
+  for (int r = 0; r < shape.height; ++r) {
+    DrainMessageQueue();
+    const std::size_t offset = static_cast<std::size_t>(r) * shape.stride;
+    BYTE* out = target + offset;
+    const BYTE* in = source + offset;
+    if (decay <= 0) {
+      std::copy(in, in + shape.stride, out);
+      continue;
+    }
+    for (int x = 0; x < shape.width * 3; ++x) out[x] = static_cast<BYTE>(std::max(in[x] - decay, 0));
+    std::copy(in + shape.width * 3, in + shape.stride, out + shape.width * 3);
+  }
+}
+
 void MergeAddAverage(BYTE* image, std::int32_t* sums, int count, const PlaneShape& shape) {
   if (count <= 0) return;
   for (int r = 0; r < shape.height; ++r) {

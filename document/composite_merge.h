@@ -25,6 +25,9 @@ void MergeDarken(BYTE* image, const BYTE* running, const PlaneShape& shape);
 
 // Lowers every pixel byte by `decay`, clamping at 0.
 void DecayPlane(BYTE* plane, const PlaneShape& shape, int decay);
+// Copies the whole plane (padding included) and lowers every pixel byte of
+// the copy by `decay`: the copy and the decay pass in one, row by row.
+void CopyDecayed(BYTE* target, const BYTE* source, const PlaneShape& shape, int decay);
 
 // Adds the image's bytes to the running sums (one per plane byte, padding
 // included) and sets each pixel byte to sum ÷ count, truncated.

@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,21 +80,46 @@ class CompositeWalk {
     doc_.outputPaths.clear();
   }
 
+  using Merge = std::function<bool(std::unique_ptr<CZnImage>&, int)>;
+
   // Visits the marked files in `order`; `merge(image, index)` gets every
-  // loaded image of the reference size and returns false to end the walk.
-  // False when the run was stopped or a merge ended it.
-  bool Walk(const std::vector<int>& order, const std::function<bool(CZnImage&, int)>& merge) {
+  // loaded image of the reference size (and may keep it) and returns false
+  // to end the walk. False when the run was stopped or a merge ended it.
+  //
+  // The next files are decoded on other threads while the current one is
+  // merged and the pause runs: the marks cannot change during a run (the
+  // lists ignore the user while it is busy), and each file is still taken in
+  // its turn, after its pause and stop test, so what is shown and written is
+  // the same as loading it then.
+  bool Walk(const std::vector<int>& order, const Merge& merge) {
+    std::vector<int> visits;
     for (int index : order) {
       if (index < 0 || static_cast<std::size_t>(index) >= doc_.fileNames.size()) continue;
       if (static_cast<std::size_t>(index) >= doc_.marks.size() || doc_.marks[index] == 0) continue;
+      visits.push_back(index);
+    }
+    std::deque<std::future<std::unique_ptr<CZnImage>>> ahead;
+    std::size_t launched = 0;
+    auto launch = [&] {
+      while (launched < visits.size() && ahead.size() < kDecodeAhead) {
+        const std::string path = doc_.sourceFolder + doc_.fileNames[visits[launched++]];
+        try {
+          ahead.push_back(std::async(std::launch::async, [path] { return Load(path); }));
+        } catch (const std::system_error&) {
+          ahead.push_back(std::async(std::launch::deferred, [path] { return Load(path); }));
+        }
+      }
+    };
+    for (int index : visits) {
+      launch();
       DrainMessageQueue();
       Sleep(100);
       if (!doc_.busy) return false;
       if (g_pMainFrame) g_pMainFrame->SetRightListCurSel(index);
-      auto image = std::make_unique<CZnImage>();
-      image->LoadFile(doc_.sourceFolder + doc_.fileNames[index]);
-      if (!image->pixels || image->height != refHeight_ || image->width != refWidth_) continue;
-      if (!merge(*image, index)) return false;
+      std::unique_ptr<CZnImage> image = ahead.front().get();
+      ahead.pop_front();
+      if (!image || !image->pixels || image->height != refHeight_ || image->width != refWidth_) continue;
+      if (!merge(image, index)) return false;
     }
     return true;
   }
@@ -137,6 +164,18 @@ class CompositeWalk {
   void ForgetFailures() { failed_.clear(); }
 
  private:
+  static constexpr std::size_t kDecodeAhead = 3;
+
+  static std::unique_ptr<CZnImage> Load(const std::string& path) {
+    try {
+      auto image = std::make_unique<CZnImage>();
+      image->LoadFile(path);
+      return image;
+    } catch (const std::bad_alloc&) {
+      return nullptr;  // unreadable for want of memory: skipped like any unreadable file
+    }
+  }
+
   CTessalyDoc& doc_;
   std::string folderName_;
   std::string prefix_;
@@ -166,21 +205,20 @@ int RunLightenFamily(CTessalyDoc& doc, const std::string& folderName, const std:
   std::unique_ptr<CZnImage> running;
   PendingResult last;
   const bool done = walk.Walk(WalkIndices(order, static_cast<int>(doc.fileNames.size())),
-                              [&](CZnImage& image, int index) {
-    const PlaneShape shape = ShapeOf(image);
+                              [&](std::unique_ptr<CZnImage>& image, int index) {
+    const PlaneShape shape = ShapeOf(*image);
     if (!running) {
-      running = std::make_unique<CZnImage>(image.width, image.height);
+      running = std::make_unique<CZnImage>(image->width, image->height);
     } else if (rule == Brightness::lighten) {
-      MergeLighten(image.pixels, running->pixels, shape);
+      MergeLighten(image->pixels, running->pixels, shape);
     } else {
-      MergeDarken(image.pixels, running->pixels, shape);
+      MergeDarken(image->pixels, running->pixels, shape);
     }
-    if (saveAll) walk.WriteResult(image, index);
-    std::copy(image.pixels, image.pixels + image.PlaneSize(), running->pixels);
-    if (rule == Brightness::lighten) DecayPlane(running->pixels, shape, decay);
+    if (saveAll) walk.WriteResult(*image, index);
+    // The running result: this result, lowered by the decay in the lighten modes.
+    CopyDecayed(running->pixels, image->pixels, shape, rule == Brightness::lighten ? decay : 0);
     if (!saveAll) {
-      last.image = std::make_unique<CZnImage>(image.width, image.height);
-      std::copy(image.pixels, image.pixels + image.PlaneSize(), last.image->pixels);
+      last.image = std::move(image);
       last.index = index;
     }
     return true;
@@ -201,19 +239,18 @@ bool SumWalk(CTessalyDoc& doc, CompositeWalk& walk, SumRule rule, bool saveAll, 
   std::vector<std::int32_t> sums;
   int count = 0;
   return walk.Walk(WalkIndices(WalkOrder::forward, static_cast<int>(doc.fileNames.size())),
-                   [&](CZnImage& image, int index) {
-    if (sums.empty()) sums.assign(image.PlaneSize(), 0);
-    const PlaneShape shape = ShapeOf(image);
+                   [&](std::unique_ptr<CZnImage>& image, int index) {
+    if (sums.empty()) sums.assign(image->PlaneSize(), 0);
+    const PlaneShape shape = ShapeOf(*image);
     if (rule == SumRule::average) {
-      MergeAddAverage(image.pixels, sums.data(), ++count, shape);
+      MergeAddAverage(image->pixels, sums.data(), ++count, shape);
     } else {
-      MergeAdd(image.pixels, sums.data(), shape);
+      MergeAdd(image->pixels, sums.data(), shape);
     }
     if (saveAll) {
-      walk.WriteResult(image, index);
+      walk.WriteResult(*image, index);
     } else {
-      last.image = std::make_unique<CZnImage>(image.width, image.height);
-      std::copy(image.pixels, image.pixels + image.PlaneSize(), last.image->pixels);
+      last.image = std::move(image);
       last.index = index;
     }
     return true;
@@ -255,24 +292,23 @@ int RunMoving(CTessalyDoc& doc, const std::string& folderName, const std::string
   std::unique_ptr<CZnImage> running;
   PendingResult last;
   const bool done = walk.Walk(WalkIndices(WalkOrder::forward, static_cast<int>(doc.fileNames.size())),
-                              [&](CZnImage& image, int index) {
+                              [&](std::unique_ptr<CZnImage>& image, int index) {
     if (!running) {
       // Without its mean the pass has nothing to compare against: it ends
       // as a stop does.
       meanImage = std::make_unique<CZnImage>();
-      if (meanPath.empty() || !meanImage->LoadFile(meanPath) || meanImage->width != image.width ||
-          meanImage->height != image.height) {
+      if (meanPath.empty() || !meanImage->LoadFile(meanPath) || meanImage->width != image->width ||
+          meanImage->height != image->height) {
         return false;
       }
-      running = std::make_unique<CZnImage>(image.width, image.height);
+      running = std::make_unique<CZnImage>(image->width, image->height);
     } else if (rule == Moving::detect) {
-      MergeDetectMoving(image.pixels, running->pixels, meanImage->pixels, ShapeOf(image));
+      MergeDetectMoving(image->pixels, running->pixels, meanImage->pixels, ShapeOf(*image));
     } else {
-      MergeRemoveMoving(image.pixels, running->pixels, meanImage->pixels, ShapeOf(image));
+      MergeRemoveMoving(image->pixels, running->pixels, meanImage->pixels, ShapeOf(*image));
     }
-    std::copy(image.pixels, image.pixels + image.PlaneSize(), running->pixels);
-    last.image = std::make_unique<CZnImage>(image.width, image.height);
-    std::copy(image.pixels, image.pixels + image.PlaneSize(), last.image->pixels);
+    CopyDecayed(running->pixels, image->pixels, ShapeOf(*image), 0);
+    last.image = std::move(image);
     last.index = index;
     return true;
   });
