@@ -1,0 +1,90 @@
+#include "platform/wx/desktop.h"
+
+#include <wx/app.h>
+#include <wx/init.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/wx/backend.h"
+#include "platform/wx/services.h"
+
+namespace lumareth::wx {
+namespace {
+
+struct Outcome {
+  int exitCode = 1;
+  bool started = false;
+};
+
+class DesktopApp : public wxApp {
+ public:
+  DesktopApp(std::function<bool()> startUp, std::function<int()> shutDown, Outcome& outcome)
+      : startUp_(std::move(startUp)), shutDown_(std::move(shutDown)), outcome_(outcome) {}
+
+  bool OnInit() override {
+    // The program reads its own arguments; the toolkit's parser is not used.
+    outcome_.started = true;
+    SetExitOnFrameDelete(false);
+    SetAppName("Lumareth");
+    backend_ = std::make_unique<WxBackend>();
+    services_ = std::make_unique<DesktopServices>();
+    bool ok = startUp_ ? startUp_() : false;
+    backend_->Pump();
+    if (!ok || ui::QuitRequested() || !AfxGetMainWnd()) {
+      Finish();
+      return false;
+    }
+    backend_->SetIdleCheck([this] {
+      if (!exiting_ && (ui::QuitRequested() || !AfxGetMainWnd())) {
+        exiting_ = true;
+        ExitMainLoop();
+      }
+    });
+    return true;
+  }
+
+  int OnExit() override {
+    Finish();
+    return wxApp::OnExit();
+  }
+
+ private:
+  void Finish() {
+    if (finished_) return;
+    finished_ = true;
+    if (backend_) backend_->SetIdleCheck(nullptr);
+    outcome_.exitCode = shutDown_ ? shutDown_() : 0;
+    ui::ResetWindowSystem();
+    services_.reset();
+    backend_.reset();
+  }
+
+  std::function<bool()> startUp_;
+  std::function<int()> shutDown_;
+  Outcome& outcome_;
+  std::unique_ptr<WxBackend> backend_;
+  std::unique_ptr<DesktopServices> services_;
+  bool exiting_ = false;
+  bool finished_ = false;
+};
+
+}  // namespace
+
+int RunDesktop(int argc, char** argv, std::function<bool()> startUp, std::function<int()> shutDown) {
+  // WebKit's accelerated compositing shows blank pages on displays without
+  // GL (virtual displays, remote sessions).
+  setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
+  Outcome outcome;
+  wxApp::SetInstance(new DesktopApp(std::move(startUp), std::move(shutDown), outcome));
+  int toolkitArgc = argc > 0 ? 1 : 0;  // the toolkit sees only the program name
+  wxEntry(toolkitArgc, argv);
+  if (!outcome.started) {
+    std::fprintf(stderr, "Lumareth: the display could not be opened (is DISPLAY or WAYLAND_DISPLAY set?).\n");
+    return 1;
+  }
+  return outcome.exitCode;
+}
+
+}  // namespace lumareth::wx
