@@ -2,6 +2,7 @@
 
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,6 @@ namespace {
 
 struct Outcome {
   int exitCode = 1;
-  bool started = false;
 };
 
 class DesktopApp : public wxApp {
@@ -25,7 +25,6 @@ class DesktopApp : public wxApp {
 
   bool OnInit() override {
     // The program reads its own arguments; the toolkit's parser is not used.
-    outcome_.started = true;
     SetExitOnFrameDelete(false);
     SetAppName("Lumareth");
     backend_ = std::make_unique<WxBackend>();
@@ -77,13 +76,19 @@ int RunDesktop(int argc, char** argv, std::function<bool()> startUp, std::functi
   // GL (virtual displays, remote sessions).
   setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
   Outcome outcome;
+  // The toolkit's own complaints go to the terminal, never into a window.
+  wxLog::SetActiveTarget(new wxLogStderr);
   wxApp::SetInstance(new DesktopApp(std::move(startUp), std::move(shutDown), outcome));
   int toolkitArgc = argc > 0 ? 1 : 0;  // the toolkit sees only the program name
-  wxEntry(toolkitArgc, argv);
-  if (!outcome.started) {
+  if (!wxEntryStart(toolkitArgc, argv)) {
     std::fprintf(stderr, "Lumareth: the display could not be opened (is DISPLAY or WAYLAND_DISPLAY set?).\n");
     return 1;
   }
+  if (wxTheApp->CallOnInit()) {
+    wxTheApp->OnRun();
+    wxTheApp->OnExit();
+  }
+  wxEntryCleanup();
   return outcome.exitCode;
 }
 
