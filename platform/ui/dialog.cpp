@@ -107,6 +107,19 @@ DialogItemTemplate CONTROL(const std::string& text, int id, const std::string& c
   return Item(className, text, id, style, x, y, cx, cy);
 }
 
+bool CreateTemplateControls(CWnd& parent, const DialogTemplate& t) {
+  if (!parent.m_hWnd) return false;
+  for (const auto& item : t.items) {
+    CRect r = MapDialogRect(CRect(item.x, item.y, item.x + item.cx, item.y + item.cy));
+    HWND h = CreateWindowState(item.className, item.text, item.style | WS_CHILD, r, parent.m_hWnd,
+                               static_cast<UINT>(item.id), nullptr);
+    if (!h) continue;
+    for (const std::string& row : item.items)
+      ::SendMessage(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
+  }
+  return parent.IsWindow() != FALSE;
+}
+
 void RegisterDialogTemplate(const DialogTemplate& dialogTemplate) {
   Templates()[dialogTemplate.id] = dialogTemplate;
 }
@@ -141,14 +154,7 @@ bool CDialog::CreateFromTemplate(CWnd* owner, bool modal) {
   HWND parent = child ? (m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr) : (owner ? owner->m_hWnd : nullptr);
   if (!lumareth::ui::CreateWindowState("#32770", t->caption, style, rect, parent, child ? t->id : 0, this))
     return false;
-  for (const auto& item : t->items) {
-    CRect r = MapDialogRect(CRect(item.x, item.y, item.x + item.cx, item.y + item.cy));
-    HWND h = lumareth::ui::CreateWindowState(item.className, item.text, item.style | WS_CHILD, r, m_hWnd,
-                                             static_cast<UINT>(item.id), nullptr);
-    if (!h) continue;
-    for (const std::string& row : item.items)
-      ::SendMessage(h, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
-  }
+  lumareth::ui::CreateTemplateControls(*this, *t);
   HWND self = m_hWnd;
   LRESULT focusDefault = SendMessage(WM_INITDIALOG, 0, 0);
   if (!::IsWindow(self)) return false;

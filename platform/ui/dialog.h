@@ -69,6 +69,10 @@ DialogItemTemplate COMBOBOX(int id, int x, int y, int cx, int cy, DWORD style = 
 DialogItemTemplate CONTROL(const std::string& text, int id, const std::string& className, DWORD style,
                            int x, int y, int cx, int cy);
 
+// Makes the controls of a template inside `parent` (dialogs and dialog bars);
+// false when the parent does not exist.
+bool CreateTemplateControls(CWnd& parent, const DialogTemplate& dialogTemplate);
+
 // Templates by id, for dialogs constructed with a template id.
 void RegisterDialogTemplate(const DialogTemplate& dialogTemplate);
 const DialogTemplate* FindDialogTemplate(UINT id);

@@ -75,6 +75,7 @@ constexpr UINT WM_RBUTTONDOWN = 0x0204;
 constexpr UINT WM_RBUTTONUP = 0x0205;
 constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
+constexpr UINT WM_DROPFILES = 0x0233;  // lParam: const std::vector<std::string>*
 constexpr UINT WM_USER = 0x0400;
 
 // Mouse-message key flags (wParam).

@@ -31,6 +31,8 @@ struct System {
   int waitCount = 0;
   Backend* backend = nullptr;
   std::unique_ptr<CWnd> desktopWnd;
+  HWND foreground = nullptr;
+  std::function<void()> idle;
 };
 
 System& Sys() {
@@ -412,8 +414,20 @@ void PumpUntilIdle() {
     if (!h) break;
     DeliverPaint(h);
   }
+  if (sys.idle) {
+    std::function<void()> idle = sys.idle;  // the handler may replace itself
+    idle();
+    // Idle work may change what windows show: paint it now.
+    for (int step = 0; step < kMaxSteps; ++step) {
+      HWND h = NextWindowNeedingPaint();
+      if (!h) break;
+      DeliverPaint(h);
+    }
+  }
   PurgeGraveyard();
 }
+
+void SetIdleHandler(std::function<void()> handler) { Sys().idle = std::move(handler); }
 
 std::size_t PendingMessageCount() { return Sys().queue.size(); }
 bool QuitRequested() { return Sys().quit; }
@@ -452,6 +466,8 @@ void ResetWindowSystem() {
   sys.waitCount = 0;
   sys.desktop = CSize(1920, 1080);
   sys.desktopWnd.reset();
+  sys.foreground = nullptr;
+  sys.idle = nullptr;
   PurgeGraveyard();
 }
 
@@ -697,6 +713,42 @@ BOOL CWnd::IsChild(const CWnd* pWnd) const {
 }
 
 BOOL CWnd::IsWindow() const { return State() ? TRUE : FALSE; }
+
+CWnd* CWnd::SetParent(CWnd* pWndNewParent) {
+  WindowState* st = State();
+  WindowState* np = pWndNewParent ? pWndNewParent->State() : nullptr;
+  if (!st || !st->parent || !np || np == st || lumareth::ui::InSubtree(np->handle, st->handle)) return nullptr;
+  HWND old = st->parent;
+  if (WindowState* op = FindState(old)) {
+    if (lumareth::ui::VisibleChain(st)) lumareth::ui::InvalidateParentArea(st, st->rect);
+    auto& oc = op->children;
+    oc.erase(std::remove(oc.begin(), oc.end(), m_hWnd), oc.end());
+  }
+  st->parent = np->handle;
+  np->children.push_back(m_hWnd);
+  lumareth::ui::InvalidateTree(st);
+  CurrentBackend().WindowMoved(this);
+  return FromHandle(old);
+}
+
+BOOL CWnd::SetForegroundWindow() {
+  WindowState* st = State();
+  if (!st || st->parent) return FALSE;
+  Sys().foreground = m_hWnd;
+  CurrentBackend().WindowRaised(this);
+  return TRUE;
+}
+
+CWnd* CWnd::GetForegroundWindow() { return FromHandle(Sys().foreground); }
+
+void CWnd::DragAcceptFiles(BOOL bAccept) {
+  if (WindowState* st = State()) st->acceptsFiles = bAccept != FALSE;
+}
+
+BOOL CWnd::AcceptsDroppedFiles() const {
+  WindowState* st = State();
+  return st && st->acceptsFiles ? TRUE : FALSE;
+}
 
 void CWnd::SetWindowText(const std::string& text) {
   SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
@@ -1068,6 +1120,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     case WM_SETFOCUS: OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return TRUE;
     case WM_KILLFOCUS: OnKillFocus(FromHandle(reinterpret_cast<HWND>(wParam))); return TRUE;
     case WM_CLOSE: OnClose(); return TRUE;
+    case WM_DROPFILES:
+      if (lParam) OnDropFiles(*reinterpret_cast<const std::vector<std::string>*>(lParam));
+      return TRUE;
     default: return FALSE;
   }
 }

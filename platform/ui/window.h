@@ -187,6 +187,21 @@ class Backend {
   virtual void CaptureChanged(CWnd* /*wnd*/) {}
   // 0 -> 1 and 1 -> 0 of the wait-cursor count.
   virtual void WaitCursorChanged(bool /*shown*/) {}
+  // The window was asked to come to the front (a second start of the
+  // program asks the first one's main window).
+  virtual void WindowRaised(CWnd* /*wnd*/) {}
+  // An HTML view went to a new page (or reloads the same one): show it.
+  virtual void HtmlNavigated(CWnd* /*view*/) {}
+  // Shows a pop-up menu at a screen point and returns the command chosen
+  // (0: none). The default has no display: nothing is chosen.
+  virtual UINT TrackPopupMenu(const std::vector<std::string>& /*itemTexts*/, const std::vector<UINT>& /*itemIds*/,
+                              CPoint /*screenPoint*/, CWnd* /*owner*/) {
+    return 0;
+  }
+  // Waits until input may have arrived (it is then in the queue). False when
+  // no input can ever come: the application's message loop then ends. The
+  // default has no display and answers false.
+  virtual bool WaitForInput() { return false; }
   // Runs a modal loop for `dialog` until `ended()` turns true. The default
   // pumps once and leaves the rest to the caller (a dialog nobody drives is
   // cancelled).
@@ -206,6 +221,10 @@ int PumpPendingMessages();
 // and paints until nothing is left to do. Bounded, so a window that
 // re-invalidates itself from its paint cannot hang it.
 void PumpUntilIdle();
+// Called once at the end of each PumpUntilIdle, when the queue is empty: the
+// application's idle work (toolbar states, requests from a second start).
+// Messages it posts wait for the next pass. Null removes it.
+void SetIdleHandler(std::function<void()> handler);
 // Messages waiting in the queue (WM_PAINT is not queued).
 std::size_t PendingMessageCount();
 // True when a quit request is pending; its exit code.
@@ -300,6 +319,9 @@ class CWnd : public CCmdTarget {
   CWnd* GetParent() const;
   CWnd* GetOwner() const;
   CWnd* GetTopLevelParent() const;
+  // Moves a child window under another parent (its rectangle keeps its
+  // numbers, now in the new parent's coordinates). The old parent, or null.
+  CWnd* SetParent(CWnd* pWndNewParent);
   std::vector<CWnd*> GetChildren() const;  // in template (z-) order
   BOOL IsChild(const CWnd* pWnd) const;
   BOOL IsWindow() const;
@@ -355,6 +377,14 @@ class CWnd : public CCmdTarget {
   CDC* GetDC();
   int ReleaseDC(CDC* pDC);
 
+  // Brings a top-level window to the front (the backend shows it there).
+  BOOL SetForegroundWindow();
+  static CWnd* GetForegroundWindow();
+  // Files dropped from the desktop arrive as WM_DROPFILES (lParam: a
+  // const std::vector<std::string>* of full paths) when this is on.
+  void DragAcceptFiles(BOOL bAccept = TRUE);
+  BOOL AcceptsDroppedFiles() const;
+
   // Mouse and keyboard.
   CWnd* SetCapture();
   static CWnd* GetCapture();
@@ -400,6 +430,7 @@ class CWnd : public CCmdTarget {
   virtual void OnSetFocus(CWnd* pOldWnd);
   virtual void OnKillFocus(CWnd* pNewWnd);
   virtual void OnClose();
+  virtual void OnDropFiles(const std::vector<std::string>& /*paths*/) { Default(); }
   // Called after the window is gone (its handle no longer valid).
   virtual void PostNcDestroy() {}
 

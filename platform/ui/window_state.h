@@ -28,6 +28,7 @@ struct WindowState {
   std::shared_ptr<RasterSurface> surface;
   std::vector<std::unique_ptr<CDC>> dcs;  // handed out by GetDC
   bool destroying = false;
+  bool acceptsFiles = false;             // DragAcceptFiles
 
   CWnd* wnd = nullptr;                   // the object messages go to
   CWnd* creator = nullptr;               // the object that created the window

@@ -1,0 +1,116 @@
+// The program's one document: the source folder with its JPEG files and
+// their marks, the results of the last run, the run flag, the working folder
+// and its files, and the commands of the lists, panes and CSV export.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "image/zn_image.h"
+#include "platform/ui/frame.h"
+
+class CTessalyDoc : public CDocument {
+ public:
+  CTessalyDoc();
+  ~CTessalyDoc() override;
+
+  BOOL OnNewDocument() override;
+  void Serialize() override {}
+
+  // ---- Fields -------------------------------------------------------------------
+  std::vector<std::string> markedNames;
+  std::vector<std::string> markedUrls;
+  std::vector<int> marks;                // 1 = ○, 0 = ×, parallel to fileNames
+  std::vector<std::string> fileNames;    // row i of the source list is file i
+  std::vector<std::string> outputUrls;
+  std::vector<std::string> outputPaths;  // row i of the output list is file i
+  std::vector<std::string> sheetPartPaths;
+  std::vector<BYTE> meanRed;
+  std::vector<BYTE> meanGreen;
+  std::vector<BYTE> meanBlue;
+  int busy = 0;
+  std::string outputFolder;              // no trailing "/"
+  std::string sourceFolder;              // with its trailing "/"
+  int commandKind = 0;                   // 0 until a batch command sets it
+  int columns = 0;
+  BYTE sizeEditable = 1;
+  CZnImage* image = nullptr;
+  CZnImage* reducedImage = nullptr;
+  CZnImage* sheetImage = nullptr;
+  BYTE compositeMode = 0;
+  int tileSize = 30;
+  int mosaicSize = 3000;
+  std::string tempFolder;                // the working folder, no trailing "/"
+  int historyTop = -1;
+  int historyCurrent = -1;
+
+  // ---- Working files --------------------------------------------------------------
+  void InitTempFolder();
+  std::string GetTempFolder() const { return tempFolder; }
+  std::string GetHistoryFileName(int index) const;
+  std::string GetMaterialFileName(int index) const;
+  std::string GetLeftPagePath() const { return tempFolder + "/ReSizeLeftView.htm"; }
+  std::string GetRightPagePath() const { return tempFolder + "/ReSizeRightView.htm"; }
+  void ClearSourceLists();
+
+  // ---- Source folder ------------------------------------------------------------------
+  void OnOpenSourceFolder();
+  void OnUpdateOpenSourceFolder(CCmdUI* pCmdUI);
+  void RebuildSourceList();
+  // The names of `folder` that match "*.jp*g" (any case; folders too), sorted
+  // case-insensitively, ties by bytes.
+  static std::vector<std::string> ListJpegNames(const std::string& folder);
+
+  // ---- Preview pages ------------------------------------------------------------------
+  static std::string PreviewPageText(const std::string* imagePath, int width);
+  // Each replaces the page file; false when it could not be written.
+  bool WritePreviewPageFit(const std::string& pagePath, const std::string& imagePath, int width);
+  bool WritePreviewPageActual(const std::string& pagePath, const std::string& imagePath);
+  bool WriteBlankPreviewPage(const std::string& pagePath);
+  // The width of the fit page for a pane of cw x ch and an image of iw x ih.
+  static int FitWidth(int cw, int ch, int iw, int ih);
+  CSize GetSourceImageSize(int index) const;
+  CSize GetOutputImageSize(int index) const;
+
+  void OnRightPaneActualSize();
+  void OnRightPaneFit();
+  void OnLeftPaneActualSize();
+  void OnLeftPaneFit();
+  void OnUpdateRightPaneActualSize(CCmdUI* pCmdUI);
+  void OnUpdateRightPaneFit(CCmdUI* pCmdUI);
+  void OnUpdateLeftPaneActualSize(CCmdUI* pCmdUI);
+  void OnUpdateLeftPaneFit(CCmdUI* pCmdUI);
+
+  // ---- CSV export -----------------------------------------------------------------------
+  void OnExportLeftListCsv();
+  void OnExportRightListCsv();
+  void OnExportBothListsCsv();
+  void OnUpdateExportCsv(CCmdUI* pCmdUI);
+  void OnUpdateBatchCommand(CCmdUI* pCmdUI);
+  // The lines of each export, CR LF at the end of each.
+  std::string LeftListCsv() const;
+  std::string RightListCsv() const;
+  std::string BothListsCsv() const;
+  // Writes the text through a temporary file beside `path`, renamed over it
+  // once every byte is written and the file closed; nothing is left on
+  // failure. False with the reason in `error`.
+  static bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error);
+
+  // ---- Run state --------------------------------------------------------------------
+  // Ends a run: clears the flag, hides the processing dialog and, when the
+  // window was closed during the run, closes it now.
+  void EndProcessing();
+
+  // ---- Commands reached only by id ----------------------------------------------------
+  void OnBrowserBack();
+  void OnBrowserForward();
+  void OnShowFileNames();
+  void OnFileSave();
+
+ private:
+  bool IsMarked(std::size_t i) const { return i < marks.size() && marks[i] != 0; }
+  void ExportCsv(const std::string& text);
+  void CleanWorkingFolder();
+};
+
+extern CTessalyDoc* g_pDoc;
