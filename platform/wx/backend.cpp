@@ -16,11 +16,19 @@
 #include <wx/stattext.h>
 #include <wx/button.h>
 #include <wx/utils.h>
+#include <wx/dnd.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/menu.h>
+#if LUMARETH_HAVE_WEBVIEW
+#include <wx/webview.h>
+#endif
 
 #include <algorithm>
 
 #include "platform/base/message_pump.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/html_view.h"
 #include "platform/ui/window_state.h"
 #include "platform/wx/text.h"
 
@@ -54,6 +62,8 @@ struct MirrorRecord {
   bool surfaceDirty = true;
   std::unique_ptr<wxBitmap> bitmap;
   bool placed = false;  // a top-level window shown once
+  wxWindow* page = nullptr;  // the web view of an HTML view
+  wxString pageUrl;
 };
 
 namespace {
@@ -350,6 +360,27 @@ void BindTopLevel(wxTopLevelWindow* w, HWND h) {
   });
 }
 
+class DropTarget : public wxFileDropTarget {
+ public:
+  explicit DropTarget(HWND h) : hwnd_(h) {}
+  bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& names) override {
+    WxBackend* b = WxBackend::Active();
+    if (!b) return false;
+    std::vector<std::string> paths;
+    for (const wxString& n : names) paths.push_back(Narrow(n));
+    return b->ToolkitDrop(hwnd_, x, y, paths);
+  }
+
+ private:
+  HWND hwnd_;
+};
+
+// A local path becomes a file address; anything else is an address already.
+wxString PageAddress(const std::string& target) {
+  if (!target.empty() && target[0] == '/') return wxFileSystem::FileNameToURL(wxFileName(Wide(target)));
+  return Wide(target);
+}
+
 template <class T>
 bool SetIfDifferent(T& target, const T& value) {
   if (target == value) return false;
@@ -483,6 +514,7 @@ void WxBackend::WindowCreated(CWnd* wnd) {
       auto* f = new wxFrame(parent, wxID_ANY, text, r.GetPosition(), wxDefaultSize, flags);
       f->SetClientSize(r.GetSize());
       BindTopLevel(f, h);
+      f->SetDropTarget(new DropTarget(h));
       w = f;
       break;
     }
@@ -635,6 +667,12 @@ void WxBackend::WindowMoved(CWnd* wnd) {
   WindowState* st = wnd ? wnd->State() : nullptr;
   if (!m || !st || applying_) return;
   const CRect& r = st->rect;
+  if (st->parent) {
+    // SetParent moved the window under another parent.
+    wxWindow* parent = Widget(st->parent);
+    if (parent && m->widget->GetParent() != parent) m->widget->Reparent(parent);
+  }
+  if (m->page) m->page->SetSize(0, 0, r.Width(), r.Height());
   if (IsTopLevelKind(m->kind)) {
     auto* top = static_cast<wxTopLevelWindow*>(m->widget);
     if (top->IsMaximized()) return;
@@ -696,6 +734,99 @@ void WxBackend::RunModalLoop(CWnd* dialog, const std::function<bool()>& ended) {
   SchedulePump();
 }
 
+void WxBackend::WindowRaised(CWnd* wnd) {
+  MirrorRecord* m = wnd ? Find(wnd->m_hWnd) : nullptr;
+  if (!m || !IsTopLevelKind(m->kind)) return;
+  auto* top = static_cast<wxTopLevelWindow*>(m->widget);
+  if (top->IsIconized()) top->Iconize(false);
+  top->Raise();
+  top->RequestUserAttention();
+}
+
+wxWindow* WxBackend::PageWidget(const CWnd* view) const {
+  MirrorRecord* m = view ? Find(view->m_hWnd) : nullptr;
+  return m ? m->page : nullptr;
+}
+
+void WxBackend::HtmlNavigated(CWnd* view) {
+#if LUMARETH_HAVE_WEBVIEW
+  MirrorRecord* m = view ? Find(view->m_hWnd) : nullptr;
+  auto* html = dynamic_cast<CHtmlView*>(view);
+  if (!m || !html) return;
+  wxString url = PageAddress(html->GetLocationURL());
+  if (!m->page) {
+    if (!wxWebView::IsBackendAvailable(wxWebViewBackendDefault)) return;
+    wxSize size = m->widget->GetClientSize();
+    wxWebView* page = wxWebView::New(m->widget, wxID_ANY, url, wxPoint(0, 0), size);
+    if (!page) return;
+    page->EnableContextMenu(false);
+    m->page = page;
+    m->pageUrl = url;
+    return;
+  }
+  auto* page = static_cast<wxWebView*>(m->page);
+  // The panes rewrite their page under the same name: the same address
+  // again is loaded again, never taken from the cache.
+  if (url == m->pageUrl)
+    page->Reload(wxWEBVIEW_RELOAD_NO_CACHE);
+  else
+    page->LoadURL(url);
+  m->pageUrl = url;
+#else
+  (void)view;
+#endif
+}
+
+UINT WxBackend::TrackPopupMenu(const std::vector<std::string>& itemTexts, const std::vector<UINT>& itemIds,
+                               CPoint screenPoint, CWnd* owner) {
+  wxWindow* w = Widget(owner);
+  if (!w || !w->IsShownOnScreen()) return 0;
+  wxMenu menu;
+  for (std::size_t i = 0; i < itemTexts.size() && i < itemIds.size(); ++i) {
+    if (itemIds[i] == 0 && itemTexts[i].empty()) {
+      menu.AppendSeparator();
+    } else if (itemIds[i] == 0) {
+      menu.Append(wxID_ANY, Wide(itemTexts[i]))->Enable(false);  // a sub-menu: not offered here
+    } else {
+      menu.Append(static_cast<int>(itemIds[i]), Wide(itemTexts[i]));
+    }
+  }
+  CPoint client = screenPoint;
+  owner->ScreenToClient(&client);
+  int chosen = w->GetPopupMenuSelectionFromUser(menu, wxPoint(client.x, client.y));
+  return chosen > 0 ? static_cast<UINT>(chosen) : 0;
+}
+
+bool WxBackend::WaitForInput() {
+  FlushDirty();
+  SyncFocus();
+  bool anyShown = false;
+  for (const auto& [h, m] : mirrors_)
+    if (IsTopLevelKind(m->kind) && m->widget->IsShown()) anyShown = true;
+  if (!anyShown) return false;
+  if (ui::PendingMessageCount() > 0 || ui::QuitRequested()) return true;
+  wxGUIEventLoop loop;
+  wxEventLoopBase* outer = waitLoop_;
+  waitLoop_ = &loop;
+  loop.Run();
+  waitLoop_ = outer;
+  return true;
+}
+
+bool WxBackend::ToolkitDrop(HWND topLevel, int x, int y, const std::vector<std::string>& paths) {
+  CWnd* top = CWnd::FromHandle(topLevel);
+  if (!top) return false;
+  CPoint screen(x, y);
+  top->ClientToScreen(&screen);
+  CWnd* target = ui::MouseTarget(top, screen, nullptr);
+  while (target && !target->AcceptsDroppedFiles())
+    target = (target->GetStyle() & WS_CHILD) ? target->GetParent() : nullptr;
+  if (!target) return false;
+  target->SendMessage(WM_DROPFILES, 0, reinterpret_cast<LPARAM>(&paths));
+  AfterLayerWork();
+  return true;
+}
+
 void WxBackend::Pump() { RunPump(); }
 
 void WxBackend::SchedulePump() {
@@ -708,6 +839,11 @@ void WxBackend::SchedulePump() {
 
 void WxBackend::RunPump() {
   pumpScheduled_ = false;
+  if (waitLoop_ && wxEventLoopBase::GetActive() == waitLoop_) {
+    // The application's loop waits for work: it pumps the queue itself.
+    if (waitLoop_->IsRunning()) waitLoop_->Exit();
+    return;
+  }
   if (draining_) {
     // The drain of a long run delivers the queue itself once the toolkit's
     // events are through.
@@ -783,6 +919,9 @@ void WxBackend::CheckLoops() {
     }
     return;
   }
+  if (waitLoop_ && wxEventLoopBase::GetActive() == waitLoop_ && waitLoop_->IsRunning() &&
+      (ui::PendingMessageCount() > 0 || ui::QuitRequested()))
+    waitLoop_->Exit();
   if (idleCheck_) idleCheck_();
 }
 

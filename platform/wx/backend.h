@@ -53,6 +53,14 @@ class WxBackend : public ui::Backend {
   void CaptureChanged(CWnd* wnd) override;
   void WaitCursorChanged(bool shown) override;
   void RunModalLoop(CWnd* dialog, const std::function<bool()>& ended) override;
+  void WindowRaised(CWnd* wnd) override;
+  void HtmlNavigated(CWnd* view) override;
+  UINT TrackPopupMenu(const std::vector<std::string>& itemTexts, const std::vector<UINT>& itemIds,
+                      CPoint screenPoint, CWnd* owner) override;
+  // The application's own message loop waits here: the toolkit runs until
+  // the layer has something to do (a posted message, a paint, a quit).
+  // False once no window of ours is on screen.
+  bool WaitForInput() override;
 
   // Runs the layer's queue now, as the scheduled pump does, and brings the
   // widgets up to date.
@@ -90,6 +98,12 @@ class WxBackend : public ui::Backend {
   // The long-run drain (installed as the base layer's hook).
   void Drain();
   void OnIdle();
+  // Files dropped on a top-level window: WM_DROPFILES to the window under
+  // the drop (or its nearest ancestor) that accepts files.
+  bool ToolkitDrop(HWND topLevel, int x, int y, const std::vector<std::string>& paths);
+  // The page widget of an HTML view (null before its first navigation or
+  // without the web view library).
+  wxWindow* PageWidget(const CWnd* view) const;
   void Forget(HWND hwnd, wxWindow* widget);
 
  private:
@@ -112,6 +126,7 @@ class WxBackend : public ui::Backend {
   std::unordered_map<HWND, std::unique_ptr<MirrorRecord>> mirrors_;
   std::vector<HWND> dirty_;
   std::vector<ModalLoop> modal_;
+  wxEventLoopBase* waitLoop_ = nullptr;
   std::function<void()> idleCheck_;
   HWND focus_ = nullptr;
   wxWindow* captured_ = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/wx/desktop.h"
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
@@ -10,6 +11,7 @@
 
 #include "platform/wx/backend.h"
 #include "platform/wx/services.h"
+#include "platform/ui/window.h"
 
 namespace lumareth::wx {
 namespace {
@@ -93,3 +95,52 @@ int RunDesktop(int argc, char** argv, std::function<bool()> startUp, std::functi
 }
 
 }  // namespace lumareth::wx
+
+namespace {
+
+struct Installed {
+  std::unique_ptr<lumareth::wx::WxBackend> backend;
+  std::unique_ptr<lumareth::wx::DesktopServices> services;
+  std::unique_ptr<wxGUIEventLoop> loop;
+  std::unique_ptr<wxEventLoopActivator> active;
+};
+Installed* g_installed = nullptr;
+
+void Uninstall() {
+  if (!g_installed) return;
+  lumareth::ui::ResetWindowSystem();
+  g_installed->services.reset();
+  g_installed->backend.reset();
+  g_installed->active.reset();
+  g_installed->loop.reset();
+  delete g_installed;
+  g_installed = nullptr;
+  wxEntryCleanup();
+}
+
+}  // namespace
+
+bool InstallDesktopBackend() {
+  if (g_installed) return true;
+  setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
+  wxLog::SetActiveTarget(new wxLogStderr);
+  wxApp::SetInstance(new wxApp);
+  static char name[] = "lumareth";
+  static char* args[] = {name, nullptr};
+  int argc = 1;
+  if (!wxEntryStart(argc, args)) {
+    std::fprintf(stderr, "Lumareth: the display could not be opened (is DISPLAY or WAYLAND_DISPLAY set?).\n");
+    return false;
+  }
+  wxTheApp->SetAppName("Lumareth");
+  wxTheApp->SetExitOnFrameDelete(false);
+  g_installed = new Installed;
+  // An outermost loop, so that the toolkit's yields and idle work run
+  // before the application's own loop waits for the first time.
+  g_installed->loop = std::make_unique<wxGUIEventLoop>();
+  g_installed->active = std::make_unique<wxEventLoopActivator>(g_installed->loop.get());
+  g_installed->backend = std::make_unique<lumareth::wx::WxBackend>();
+  g_installed->services = std::make_unique<lumareth::wx::DesktopServices>();
+  std::atexit(Uninstall);
+  return true;
+}

@@ -13,3 +13,9 @@ namespace lumareth::wx {
 int RunDesktop(int argc, char** argv, std::function<bool()> startUp, std::function<int()> shutDown);
 
 }  // namespace lumareth::wx
+
+// For a program whose application object runs its own message loop
+// (CWinApp::Run waits through Backend::WaitForInput): starts the toolkit and
+// installs the wx backend and the desktop services for the rest of the
+// process. False, with a message, when no display can be opened.
+bool InstallDesktopBackend();
