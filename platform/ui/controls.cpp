@@ -629,9 +629,13 @@ class ListBoxClass : public RowsClass {
           NotifyParent(wnd, LBN_DBLCLK);
         return 0;
       }
-      case WM_USERPICK:
-        if (index >= 0 && index < Count()) UserSelect(wnd, index);
+      case WM_USERPICK: {
+        if (index < 0 || index >= Count()) return 0;
+        HWND self = wnd.m_hWnd;
+        UserSelect(wnd, index);
+        if (lParam != 0 && FindState(self) && (wnd.GetStyle() & LBS_NOTIFY)) NotifyParent(wnd, LBN_DBLCLK);
         return 0;
+      }
       default:
         return GenericProc(wnd, message, wParam, lParam);
     }

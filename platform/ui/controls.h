@@ -33,7 +33,8 @@
 #include "platform/ui/window.h"
 
 // A backend's input to list and combo boxes: the user picked row wParam
-// (as by clicking it in the list).
+// (as by clicking it in the list); a nonzero lParam says a list-box row was
+// double-clicked (LBN_DBLCLK follows the selection change).
 constexpr UINT WM_USERPICK = 0x7FF0;
 
 constexpr UINT LB_GETTOPINDEX = 0x018E;

@@ -229,6 +229,30 @@ TEST(ListBox, InsertsWithoutSortingAndSelectsQuietlyByCode) {
   EXPECT_EQ(l.GetCurSel(), 2);
 }
 
+// A desktop list widget reports picks as rows, not points: the pick message
+// gives the same notifications as the clicks do, whatever row is at the top.
+TEST(ListBox, PickMessageSelectsAndDoubleClicksLikeTheMouse) {
+  Driver driver;
+  Open o(driver, Template({LISTBOX(1199, 10, 10, 100, 40)}));
+  CListBox& l = *static_cast<CListBox*>(o.dlg.GetDlgItem(1199));
+  for (int i = 0; i < 20; ++i) l.AddString("row " + std::to_string(i));
+  struct Case { int row; LPARAM doubled; Log expected; int sel; } cases[] = {
+      {15, 0, {"command 1199 1"}, 15},
+      {15, 0, {}, 15},  // the same row again changes nothing
+      {3, 1, {"command 1199 1", "command 1199 2"}, 3},
+      {3, 1, {"command 1199 2"}, 3},
+      {20, 1, {}, 3},   // no such row
+      {-1, 0, {}, 3},
+  };
+  for (const Case& c : cases) {
+    ::PostMessage(l.m_hWnd, WM_USERPICK, static_cast<WPARAM>(c.row), c.doubled);
+    driver.Pump();
+    EXPECT_EQ(o.dlg.Take(), c.expected) << "row " << c.row;
+    EXPECT_EQ(l.GetCurSel(), c.sel);
+  }
+  EXPECT_EQ(l.GetTopIndex(), 0) << "picks do not scroll the layer's list";
+}
+
 TEST(ComboBox, SortedItemsAndUserPicks) {
   Driver driver;
   Open o(driver, Template({COMBOBOX(1214, 10, 10, 100, 60, CBS_SORT).WithItems({"バイリニア法", "ニアレストネイバー法"})}));

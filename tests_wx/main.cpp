@@ -1,0 +1,49 @@
+// Entry of the desktop backend's tests. They need a display (the test
+// registration runs them under xvfb-run); without one they fail at once.
+//   lumareth_wx_tests                  the GoogleTest cases
+//   lumareth_wx_tests --desktop-entry  the program entry's own check
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/init.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+int DesktopEntryCheck(int argc, char** argv);
+
+namespace {
+
+// Every run gets its own configuration and cache folders.
+void PrivateFolders() {
+  char pattern[] = "/tmp/lumareth-wx-test-XXXXXX";
+  if (const char* dir = mkdtemp(pattern)) {
+    std::string d = dir;
+    setenv("XDG_CONFIG_HOME", (d + "/config").c_str(), 1);
+    setenv("XDG_CACHE_HOME", (d + "/cache").c_str(), 1);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  PrivateFolders();
+  setenv("NO_AT_BRIDGE", "1", 1);
+  if (argc > 1 && std::string(argv[1]) == "--desktop-entry") return DesktopEntryCheck(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  wxApp::SetInstance(new wxApp);
+  int toolkitArgc = 1;
+  if (!wxEntryStart(toolkitArgc, argv)) {
+    std::fprintf(stderr, "lumareth_wx_tests: no display could be opened; run under xvfb-run\n");
+    return 1;
+  }
+  int rc = 0;
+  {
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    rc = RUN_ALL_TESTS();
+  }
+  wxEntryCleanup();
+  return rc;
+}
