@@ -1,16 +1,9 @@
 // The composite runs of the document: lighten (star trails), darken, the
 // three meteor modes, add, add-average, and moving-object detection and
 // removal, over the marked photographs of the source folder.
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <deque>
-#include <functional>
-#include <future>
+#include <algorithm>
+#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,10 +11,9 @@
 #include "app/resize_panes.h"
 #include "dialogs/output_settings_dlg.h"
 #include "document/composite_merge.h"
+#include "document/run_walk.h"
 #include "document/tessaly_doc.h"
 #include "image/zn_image.h"
-#include "platform/base/message_pump.h"
-#include "platform/base/pause.h"
 #include "platform/base/services.h"
 #include "res/resource.h"
 
@@ -29,159 +21,45 @@ namespace {
 
 constexpr const char* kSizeWarning = "右リストで選択されている画像と縦横のサイズが異なる画像は無視されます。";
 constexpr const char* kTwoPassWarning = "右リストの読み込みは二周行われます。";
-constexpr const char* kStopped = "処理を中止しました。";
 constexpr const char* kSelectReference =
     "合成の基準にする画像を右リストで選択してください。\r\n選択した画像と縦横のサイズが同じ画像が合成されます。";
 constexpr const char* kSameFolder =
     "保存先のフォルダーが元の画像のフォルダーと同じです。\r\n"
     "元の画像を上書きしないよう、ファイル名の先頭に付ける文字を指定してください。";
 
-std::optional<std::string> RealPath(const std::string& path) {
-  char buffer[PATH_MAX];
-  if (!realpath(path.c_str(), buffer)) return std::nullopt;
-  return std::string(buffer);
-}
 
-void EnablePanes(BOOL enable) {
-  if (g_pRightPane) g_pRightPane->EnableWindow(enable);
-  if (g_pLeftPane) g_pLeftPane->EnableWindow(enable);
-}
-
-// The skeleton every worker follows: the output folder, the walk over the
-// marked files with the pause and stop test before each, the size test,
-// writing and listing results, and the end message.
+// The run skeleton with what the composite runs add: the reference size that
+// a file must have to take part, and results named after their file.
 class CompositeWalk {
  public:
-  CompositeWalk(CTessalyDoc& doc, const std::string& folderName, const std::string& prefix,
-                int refHeight, int refWidth)
-      : doc_(doc), folderName_(folderName), prefix_(prefix), refHeight_(refHeight),
-        refWidth_(refWidth) {}
+  CompositeWalk(CTessalyDoc& doc, const std::string& folderName, const std::string& prefix, int refHeight,
+                int refWidth)
+      : doc_(doc), walk_(doc, folderName, prefix), refHeight_(refHeight), refWidth_(refWidth) {}
 
-  // Panes disabled, output list emptied, output folder made, addresses listed.
-  // False when the folder cannot be made: that has been reported, the panes
-  // are enabled again and the run ends without writing anything.
-  bool Begin() {
-    EnablePanes(FALSE);
-    ResetOutput();
-    doc_.outputFolder = doc_.sourceFolder + folderName_;
-    struct stat st;
-    if (mkdir(doc_.outputFolder.c_str(), 0777) != 0 &&
-        !(errno == EEXIST && stat(doc_.outputFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) {
-      AfxMessageBox("保存先のフォルダーを作成できません。\r\n" + doc_.outputFolder);
-      EnablePanes(TRUE);
-      return false;
-    }
-    for (const std::string& name : doc_.fileNames) doc_.outputUrls.push_back(folderName_ + "/" + prefix_ + name);
-    return true;
+  bool Begin() { return walk_.Begin(); }
+  void ResetOutput() { walk_.ResetOutput(); }
+  void ForgetFailures() { walk_.ForgetFailures(); }
+
+  bool Walk(const std::vector<int>& order, const RunWalk::Process& merge) {
+    return walk_.Walk(order, [&](std::unique_ptr<CZnImage>& image, int index) {
+      if (image->height != refHeight_ || image->width != refWidth_) return true;  // skipped
+      return merge(image, index);
+    });
   }
 
-  void ResetOutput() {
-    if (g_pMainFrame) g_pMainFrame->ResetLeftList();
-    doc_.outputPaths.clear();
-  }
-
-  using Merge = std::function<bool(std::unique_ptr<CZnImage>&, int)>;
-
-  // Visits the marked files in `order`; `merge(image, index)` gets every
-  // loaded image of the reference size (and may keep it) and returns false
-  // to end the walk. False when the run was stopped or a merge ended it.
-  //
-  // The next files are decoded on other threads while the current one is
-  // merged and the pause runs: the marks cannot change during a run (the
-  // lists ignore the user while it is busy), and each file is still taken in
-  // its turn, after its pause and stop test, so what is shown and written is
-  // the same as loading it then.
-  bool Walk(const std::vector<int>& order, const Merge& merge) {
-    std::vector<int> visits;
-    for (int index : order) {
-      if (index < 0 || static_cast<std::size_t>(index) >= doc_.fileNames.size()) continue;
-      if (static_cast<std::size_t>(index) >= doc_.marks.size() || doc_.marks[index] == 0) continue;
-      visits.push_back(index);
-    }
-    std::deque<std::future<std::unique_ptr<CZnImage>>> ahead;
-    std::size_t launched = 0;
-    auto launch = [&] {
-      while (launched < visits.size() && ahead.size() < kDecodeAhead) {
-        const std::string path = doc_.sourceFolder + doc_.fileNames[visits[launched++]];
-        try {
-          ahead.push_back(std::async(std::launch::async, [path] { return Load(path); }));
-        } catch (const std::system_error&) {
-          ahead.push_back(std::async(std::launch::deferred, [path] { return Load(path); }));
-        }
-      }
-    };
-    for (int index : visits) {
-      launch();
-      DrainMessageQueue();
-      Sleep(100);
-      if (!doc_.busy) return false;
-      if (g_pMainFrame) g_pMainFrame->SetRightListCurSel(index);
-      std::unique_ptr<CZnImage> image = ahead.front().get();
-      ahead.pop_front();
-      if (!image || !image->pixels || image->height != refHeight_ || image->width != refWidth_) continue;
-      if (!merge(image, index)) return false;
-    }
-    return true;
-  }
-
-  // Writes a result as JPEG of quality 100 named after source file `index`,
-  // and lists it when it was written.
   void WriteResult(CZnImage& result, int index) {
-    const std::string name = ResultFileName(prefix_, doc_.fileNames[index]);
-    const std::string path = doc_.outputFolder + "/" + name;
-    if (!result.SaveFile(path, kSaveJpeg, 100)) {
-      failed_.push_back(name);
-      return;
-    }
-    // A later result of the same name replaces an earlier one in the lists too.
-    for (std::size_t i = 0; i < doc_.outputPaths.size(); ++i) {
-      if (doc_.outputPaths[i] == path) {
-        doc_.outputPaths.erase(doc_.outputPaths.begin() + static_cast<std::ptrdiff_t>(i));
-        if (g_pMainFrame) g_pMainFrame->DeleteLeftListString(static_cast<int>(i));
-        break;
-      }
-    }
-    doc_.outputPaths.push_back(path);
-    if (g_pMainFrame) {
-      const int row = g_pMainFrame->GetLeftListCount();
-      g_pMainFrame->InsertLeftListString(name, row);
-      if (CListBox* list = g_pMainFrame->LeftList()) list->SetCurSel(row);
-    }
+    walk_.WriteResult(result, ResultFileName(walk_.Prefix(), doc_.fileNames[index]));
   }
 
-  // The end message, the panes enabled, the output folder opened.
   void End(const std::string& middle) {
-    std::string text = doc_.sourceFolder + middle + doc_.outputFolder + "\r\nに保存しました。";
-    if (!failed_.empty()) {
-      text += "\r\n\r\n次の画像は保存できませんでした：";
-      for (const std::string& name : failed_) text += "\r\n" + name;
-    }
-    AfxMessageBox(text, MB_OK);
-    EnablePanes(TRUE);
-    Shell().Open(doc_.outputFolder);
+    walk_.End(doc_.sourceFolder + middle + doc_.outputFolder + "\r\nに保存しました。", doc_.outputFolder);
   }
-
-  void ForgetFailures() { failed_.clear(); }
 
  private:
-  static constexpr std::size_t kDecodeAhead = 3;
-
-  static std::unique_ptr<CZnImage> Load(const std::string& path) {
-    try {
-      auto image = std::make_unique<CZnImage>();
-      image->LoadFile(path);
-      return image;
-    } catch (const std::bad_alloc&) {
-      return nullptr;  // unreadable for want of memory: skipped like any unreadable file
-    }
-  }
-
   CTessalyDoc& doc_;
-  std::string folderName_;
-  std::string prefix_;
+  RunWalk walk_;
   int refHeight_;
   int refWidth_;
-  std::vector<std::string> failed_;
 };
 
 constexpr const char* kCompositeMiddle = "\r\nの画像をコンポジット合成し、\r\n";
@@ -382,38 +260,31 @@ void CTessalyDoc::RunCompositeCommand(int kind) {
   }
   // Results never overwrite the photographs: an output folder that is the
   // source folder itself (through a link) needs a prefix.
-  if (dlg.prefix.empty()) {
-    const auto out = RealPath(sourceFolder + dlg.folderName);
-    const auto src = RealPath(sourceFolder);
-    if (out && src && *out == *src) {
-      AfxMessageBox(kSameFolder);
-      return;
-    }
+  if (dlg.prefix.empty() && OutputFolderIsSourceFolder(sourceFolder, dlg.folderName)) {
+    AfxMessageBox(kSameFolder);
+    return;
   }
 
-  busy = 1;
-  if (g_pMainFrame) g_pMainFrame->ShowProcessingDlg();
-  const CSize ref = GetSourceImageSize(reference);
-  ResetRunLists();
-  int result = 1;
-  const std::string& f = dlg.folderName;
-  const std::string& p = dlg.prefix;
-  switch (kind) {
-    case 4: result = CompositeLighten(f, p, ref.cy, ref.cx, dlg.saveAll, 0); break;
-    case 5: result = CompositeDarken(f, p, ref.cy, ref.cx, dlg.saveAll); break;
-    case 6: result = CompositeAddAverage(f, p, ref.cy, ref.cx, dlg.saveAll); break;
-    case 7: result = CompositeDetectMovingObjects(f, p, ref.cy, ref.cx); break;
-    case 8: result = CompositeRemoveMovingObjects(f, p, ref.cy, ref.cx); break;
-    case 9: result = CompositeLighten(f, p, ref.cy, ref.cx, dlg.saveAll, dlg.lightDecay); break;
-    case 10: result = CompositeLightenReverse(f, p, ref.cy, ref.cx, dlg.saveAll, dlg.lightDecay); break;
-    case 11: result = CompositeLightenBothEnds(f, p, ref.cy, ref.cx, dlg.saveAll, dlg.lightDecay); break;
-    case 12: result = CompositeAdd(f, p, ref.cy, ref.cx, dlg.saveAll); break;
-  }
-  if (result == 0) {
-    AfxMessageBox(kStopped, MB_OK);
-    EnablePanes(TRUE);
-  }
-  EndProcessing();
+  // The reference size is read once the run has started, as the run's first work.
+  const std::string f = dlg.folderName;
+  const std::string p = dlg.prefix;
+  const int saveAll = dlg.saveAll;
+  const int decay = dlg.lightDecay;
+  RunUnderBusyProtocol(*this, [&] {
+    const CSize ref = GetSourceImageSize(reference);
+    switch (kind) {
+      case 4: return CompositeLighten(f, p, ref.cy, ref.cx, saveAll, 0);
+      case 5: return CompositeDarken(f, p, ref.cy, ref.cx, saveAll);
+      case 6: return CompositeAddAverage(f, p, ref.cy, ref.cx, saveAll);
+      case 7: return CompositeDetectMovingObjects(f, p, ref.cy, ref.cx);
+      case 8: return CompositeRemoveMovingObjects(f, p, ref.cy, ref.cx);
+      case 9: return CompositeLighten(f, p, ref.cy, ref.cx, saveAll, decay);
+      case 10: return CompositeLightenReverse(f, p, ref.cy, ref.cx, saveAll, decay);
+      case 11: return CompositeLightenBothEnds(f, p, ref.cy, ref.cx, saveAll, decay);
+      case 12: return CompositeAdd(f, p, ref.cy, ref.cx, saveAll);
+      default: return 1;
+    }
+  });
 }
 
 int CTessalyDoc::CompositeLighten(const std::string& folderName, const std::string& prefix, int refHeight,
