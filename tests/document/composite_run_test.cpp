@@ -349,3 +349,14 @@ TEST_F(CompositeRun, WriteFailuresAreReportedAndNotListed) {
   EXPECT_EQ(driver->messageBoxes().Texts().back(),
             EndMessage(kComposite) + "\r\n\r\n次の画像は保存できませんでした：\r\na.jpg");
 }
+
+TEST_F(CompositeRun, MovingObjectsStopWhenTheMeanCannotBeReadBack) {
+  Write({{"a.jpg", 100}, {"b.jpg", 100}, {"c.jpg", 220}});
+  Start("a.jpg");
+  std::filesystem::create_directories(folder + "out/c.jpg");  // the mean's name is taken by a folder
+  RunCommand(ID_DETECT_MOVING, true);
+  EXPECT_EQ(driver->messageBoxes().Texts().back(), "処理を中止しました。");
+  EXPECT_TRUE(OutputRows().empty());
+  EXPECT_TRUE(driver->shell().Targets().empty());
+  EXPECT_EQ(doc->busy, 0);
+}
