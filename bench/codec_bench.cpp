@@ -16,7 +16,7 @@
 #include "codec/ik5.h"
 
 // libjpeg after our headers: it defines TRUE and FALSE as macros.
-#include <jpeglib.h>
+#include "bench/libjpeg_reference.h"
 
 namespace {
 
@@ -37,65 +37,6 @@ BYTE Sample(int x, int y, int channel, unsigned& state) {
     default: v = 128 + ((x + y) % 97) - 48; break;
   }
   return static_cast<BYTE>(std::clamp(v + noise, 0, 255));
-}
-
-// Encodes top-down RGB rows straight with libjpeg to a file.
-bool LibraryEncode(const std::string& path, const std::vector<BYTE>& rgb, int width, int height) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  jpeg_compress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_compress(&cinfo);
-  jpeg_stdio_dest(&cinfo, f);
-  cinfo.image_width = width;
-  cinfo.image_height = height;
-  cinfo.input_components = 3;
-  cinfo.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&cinfo);
-  jpeg_set_quality(&cinfo, 100, TRUE);
-  cinfo.comp_info[0].h_samp_factor = 1;
-  cinfo.comp_info[0].v_samp_factor = 1;
-  jpeg_start_compress(&cinfo, TRUE);
-  const std::size_t stride = static_cast<std::size_t>(width) * 3;
-  while (cinfo.next_scanline < cinfo.image_height) {
-    JSAMPROW rows[16];
-    JDIMENSION count = std::min<JDIMENSION>(16, cinfo.image_height - cinfo.next_scanline);
-    for (JDIMENSION i = 0; i < count; ++i)
-      rows[i] = const_cast<BYTE*>(rgb.data()) + (cinfo.next_scanline + i) * stride;
-    jpeg_write_scanlines(&cinfo, rows, count);
-  }
-  jpeg_finish_compress(&cinfo);
-  jpeg_destroy_compress(&cinfo);
-  return std::fclose(f) == 0;
-}
-
-// Decodes a file straight with libjpeg into freshly allocated top-down RGB rows.
-bool LibraryDecode(const std::string& path, unsigned long& checksum) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  jpeg_decompress_struct cinfo;
-  jpeg_error_mgr err;
-  cinfo.err = jpeg_std_error(&err);
-  jpeg_create_decompress(&cinfo);
-  jpeg_stdio_src(&cinfo, f);
-  jpeg_read_header(&cinfo, TRUE);
-  cinfo.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&cinfo);
-  const std::size_t stride = static_cast<std::size_t>(cinfo.output_width) * 3;
-  BYTE* pixels = static_cast<BYTE*>(std::malloc(stride * cinfo.output_height));
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW rows[16];
-    JDIMENSION count = std::min<JDIMENSION>(16, cinfo.output_height - cinfo.output_scanline);
-    for (JDIMENSION i = 0; i < count; ++i) rows[i] = pixels + (cinfo.output_scanline + i) * stride;
-    jpeg_read_scanlines(&cinfo, rows, count);
-  }
-  jpeg_finish_decompress(&cinfo);
-  checksum += pixels[stride * (cinfo.output_height / 2)];
-  jpeg_destroy_decompress(&cinfo);
-  std::free(pixels);
-  std::fclose(f);
-  return true;
 }
 
 }  // namespace
@@ -145,6 +86,7 @@ int main(int argc, char** argv) {
 
   double ourEncode = 1e9, libEncode = 1e9, ourDecode = 1e9, libDecode = 1e9;
   unsigned long checksum = 0;
+  std::vector<BYTE> decoded;
   for (int i = 0; i < repeats; ++i) {
     auto t = Clock::now();
     if (!ik5.IK5JpegFileSave(ourFile.c_str(), dib, 0, 100)) {
@@ -154,7 +96,7 @@ int main(int argc, char** argv) {
     ourEncode = std::min(ourEncode, Seconds(t));
 
     t = Clock::now();
-    if (!LibraryEncode(libFile, rgb, width, height)) {
+    if (!LibjpegEncodeRgb(libFile, rgb, width, height)) {
       std::fprintf(stderr, "library encode failed\n");
       return 1;
     }
@@ -171,10 +113,11 @@ int main(int argc, char** argv) {
     ourDecode = std::min(ourDecode, Seconds(t));
 
     t = Clock::now();
-    if (!LibraryDecode(libFile, checksum)) {
+    if (!LibjpegDecodeRgb(libFile, decoded)) {
       std::fprintf(stderr, "library decode failed\n");
       return 1;
     }
+    checksum += decoded[decoded.size() / 2];
     libDecode = std::min(libDecode, Seconds(t));
   }
   ik5.IK5FreeMemory(dib);

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
 
 #include "app/main_frame.h"
+#include "bench/libjpeg_reference.h"
 #include "app/tessaly_app.h"
 #include "codec/ik5.h"
 #include "document/tessaly_doc.h"
@@ -59,53 +59,6 @@ void MakeFrame(CZnImage& frame, int index) {
         p[0] = p[1] = p[2] = level;
       }
   }
-}
-
-double LibjpegDecode(const std::string& path, std::vector<unsigned char>& out) {
-  const auto t0 = Clock::now();
-  jpeg_decompress_struct d;
-  jpeg_error_mgr err;
-  d.err = jpeg_std_error(&err);
-  jpeg_create_decompress(&d);
-  FILE* f = std::fopen(path.c_str(), "rb");
-  jpeg_stdio_src(&d, f);
-  jpeg_read_header(&d, TRUE);
-  jpeg_start_decompress(&d);
-  out.resize(static_cast<std::size_t>(d.output_width) * d.output_height * d.output_components);
-  while (d.output_scanline < d.output_height) {
-    JSAMPROW row = &out[static_cast<std::size_t>(d.output_scanline) * d.output_width * d.output_components];
-    jpeg_read_scanlines(&d, &row, 1);
-  }
-  jpeg_finish_decompress(&d);
-  jpeg_destroy_decompress(&d);
-  std::fclose(f);
-  return Since(t0);
-}
-
-double LibjpegEncode(const std::string& path, const std::vector<unsigned char>& rgb) {
-  const auto t0 = Clock::now();
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  FILE* f = std::fopen(path.c_str(), "wb");
-  jpeg_stdio_dest(&c, f);
-  c.image_width = kWidth;
-  c.image_height = kHeight;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 100, TRUE);
-  for (int i = 0; i < c.num_components; ++i) c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
-  jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW row = const_cast<unsigned char*>(&rgb[static_cast<std::size_t>(c.next_scanline) * kWidth * 3]);
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::fclose(f);
-  return Since(t0);
 }
 
 bool HaveImageMagick() {
@@ -200,8 +153,14 @@ int main(int argc, char** argv) {
   // libjpeg alone: every frame decoded once, one result encoded.
   double libTime = 0;
   std::vector<unsigned char> rgb;
-  for (const std::string& p : paths) libTime += LibjpegDecode(p, rgb);
-  libTime += LibjpegEncode(dir + "/libjpeg.jpg", rgb);
+  for (const std::string& p : paths) {
+    const auto t0 = Clock::now();
+    LibjpegDecodeRgb(p, rgb);
+    libTime += Since(t0);
+  }
+  const auto t0 = Clock::now();
+  LibjpegEncodeRgb(dir + "/libjpeg.jpg", rgb, kWidth, kHeight);
+  libTime += Since(t0);
 
   std::printf("lighten command   %.2f s for %d frames (includes the reference-size decode)\n", runTime, frames);
   std::printf("libjpeg alone     %.2f s (decode %d frames, encode one result)\n", libTime, frames);

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
+#include "bench/libjpeg_reference.h"
 
 #include "codec/ik5.h"
 #include "image/zn_image.h"
@@ -29,53 +29,6 @@ double Best(int reps, Fn&& fn) {
     best = std::min(best, Seconds(t0, Clock::now()));
   }
   return best;
-}
-
-void LibjpegEncode(const std::string& path, const std::vector<unsigned char>& rgb, int w, int h) {
-  jpeg_compress_struct c;
-  jpeg_error_mgr err;
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  FILE* f = std::fopen(path.c_str(), "wb");
-  jpeg_stdio_dest(&c, f);
-  c.image_width = w;
-  c.image_height = h;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 100, TRUE);
-  // Full-resolution colour, as our saver writes at quality 100.
-  for (int i = 0; i < c.num_components; ++i) {
-    c.comp_info[i].h_samp_factor = 1;
-    c.comp_info[i].v_samp_factor = 1;
-  }
-  jpeg_start_compress(&c, TRUE);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW row = const_cast<unsigned char*>(&rgb[static_cast<size_t>(c.next_scanline) * w * 3]);
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  std::fclose(f);
-}
-
-void LibjpegDecode(const std::string& path, std::vector<unsigned char>& out) {
-  jpeg_decompress_struct d;
-  jpeg_error_mgr err;
-  d.err = jpeg_std_error(&err);
-  jpeg_create_decompress(&d);
-  FILE* f = std::fopen(path.c_str(), "rb");
-  jpeg_stdio_src(&d, f);
-  jpeg_read_header(&d, TRUE);
-  jpeg_start_decompress(&d);
-  out.resize(static_cast<size_t>(d.output_width) * d.output_height * d.output_components);
-  while (d.output_scanline < d.output_height) {
-    JSAMPROW row = &out[static_cast<size_t>(d.output_scanline) * d.output_width * d.output_components];
-    jpeg_read_scanlines(&d, &row, 1);
-  }
-  jpeg_finish_decompress(&d);
-  jpeg_destroy_decompress(&d);
-  std::fclose(f);
 }
 
 }  // namespace
@@ -106,13 +59,13 @@ int main(int argc, char** argv) {
   const std::string theirs = dir + "/lumareth_bench_libjpeg.jpg";
 
   const double encodeOurs = Best(reps, [&] { frame.SaveFile(ours, kSaveJpeg, 100); });
-  const double encodeLib = Best(reps, [&] { LibjpegEncode(theirs, rgb, w, h); });
+  const double encodeLib = Best(reps, [&] { LibjpegEncodeRgb(theirs, rgb, w, h); });
   std::vector<unsigned char> decoded;
   const double decodeOurs = Best(reps, [&] {
     CZnImage loaded;
     loaded.LoadFile(ours);
   });
-  const double decodeLib = Best(reps, [&] { LibjpegDecode(ours, decoded); });
+  const double decodeLib = Best(reps, [&] { LibjpegDecodeRgb(ours, decoded); });
 
   std::printf("frame %d x %d, JPEG quality 100, best of %d\n", w, h, reps);
   std::printf("SaveFile  %.3f s   libjpeg encode %.3f s   ratio %.2f\n", encodeOurs, encodeLib,

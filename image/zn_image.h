@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 #include "codec/ik5.h"
@@ -308,6 +309,7 @@ class CZnImage {
   // Copies `from` into `to`, allocating `to` when absent; nothing without `from`.
   void CopyPlane(const BYTE* from, BYTE*& to, bool reuseTarget);
   void PasteTileWith(int x, int row, int size, const std::string& path, int turn);
+  static std::unique_ptr<BYTE[]> ReadSnapshotPlane(const std::string& path, int& width, int& height);
   // Allocates `pixels` for a filter writing it; false when there is nothing
   // to filter (no pixel, or no base plane to read).
   bool PrepareFilterOutput();

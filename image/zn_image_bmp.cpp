@@ -155,25 +155,37 @@ void CZnImage::LoadBmpToOver(const std::string& path) {
   if (maskPixels && basePixels && overPixels) Compose();
 }
 
-BOOL CZnImage::LoadBmpToMask(const std::string& path) {
-  CFile file(path, CFile::modeRead);
-  const BmpFile bmp = ReadBmpHeader(file);
+namespace {
+
+// The checks of the mask readers, in their order: a file we can read, of the
+// picture's size, then the progress display, then a depth we can read.
+// False when a message has been shown.
+bool CheckMaskBmp(const BmpFile& bmp, int width, int height, int progressRows) {
   if (bmp.kind == BmpKind::unreadable) {
     ShowMessage(IDS_UNSUPPORTED_FORMAT);
-    return FALSE;
+    return false;
   }
   if (bmp.kind == BmpKind::topDown || bmp.width != width || bmp.height != height) {
     ShowMessage(IDS_SIZE_DIFFERS);
-    return FALSE;
+    return false;
   }
   ProgressSink& progress = Progress();
   progress.ShowProgress();
   progress.SetProgressText("マスクを開く");
-  progress.SetProgressRange(0, height);
+  progress.SetProgressRange(0, progressRows);
   if (bmp.kind == BmpKind::otherDepth) {
     ShowMessage(IDS_UNSUPPORTED_FORMAT);
-    return FALSE;
+    return false;
   }
+  return true;
+}
+
+}  // namespace
+
+BOOL CZnImage::LoadBmpToMask(const std::string& path) {
+  CFile file(path, CFile::modeRead);
+  const BmpFile bmp = ReadBmpHeader(file);
+  if (!CheckMaskBmp(bmp, width, height, height)) return FALSE;
   std::unique_ptr<BYTE[]> mask = ReadBmpPlane(file, bmp, NewPlane(true), true);
   file.Close();
   FreePlane(maskPixels);
@@ -184,22 +196,7 @@ BOOL CZnImage::LoadBmpToMask(const std::string& path) {
 BOOL CZnImage::MergeBmpToMask(const std::string& path, BYTE darker) {
   CFile file(path, CFile::modeRead);
   const BmpFile bmp = ReadBmpHeader(file);
-  if (bmp.kind == BmpKind::unreadable) {
-    ShowMessage(IDS_UNSUPPORTED_FORMAT);
-    return FALSE;
-  }
-  if (bmp.kind == BmpKind::topDown || bmp.width != width || bmp.height != height) {
-    ShowMessage(IDS_SIZE_DIFFERS);
-    return FALSE;
-  }
-  ProgressSink& progress = Progress();
-  progress.ShowProgress();
-  progress.SetProgressText("マスクを開く");
-  progress.SetProgressRange(0, 2 * height);
-  if (bmp.kind == BmpKind::otherDepth) {
-    ShowMessage(IDS_UNSUPPORTED_FORMAT);
-    return FALSE;
-  }
+  if (!CheckMaskBmp(bmp, width, height, 2 * height)) return FALSE;
   // Without a mask there is nothing to merge into.
   if (!maskPixels) return FALSE;
   std::unique_ptr<BYTE[]> temp = ReadBmpPlane(file, bmp, NewPlane(true), true);

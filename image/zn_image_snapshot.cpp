@@ -100,13 +100,22 @@ void CZnImage::SaveSnapshot(const std::string& path) {
   });
 }
 
-void CZnImage::LoadSnapshot(const std::string& path) {
+// Reads a whole snapshot into a new plane; the image is not touched.
+std::unique_ptr<BYTE[]> CZnImage::ReadSnapshotPlane(const std::string& path, int& w, int& h) {
   CFile file;
-  std::int32_t w = 0, h = 0;
-  const std::uint64_t bytes = OpenSnapshot(file, path, w, h);
-  std::unique_ptr<BYTE[]> plane(NewPlaneOf(w, h, false));
+  std::int32_t fw = 0, fh = 0;
+  const std::uint64_t bytes = OpenSnapshot(file, path, fw, fh);
+  std::unique_ptr<BYTE[]> plane(NewPlaneOf(fw, fh, false));
   ReadAll(file, plane.get(), bytes);
   file.Close();
+  w = fw;
+  h = fh;
+  return plane;
+}
+
+void CZnImage::LoadSnapshot(const std::string& path) {
+  int w = 0, h = 0;
+  std::unique_ptr<BYTE[]> plane = ReadSnapshotPlane(path, w, h);
   ChangeGeometry(w, h);
   FreePlane(pixels);
   pixels = plane.release();
@@ -114,12 +123,8 @@ void CZnImage::LoadSnapshot(const std::string& path) {
 }
 
 void CZnImage::LoadSnapshotToBase(const std::string& path) {
-  CFile file;
-  std::int32_t w = 0, h = 0;
-  const std::uint64_t bytes = OpenSnapshot(file, path, w, h);
-  std::unique_ptr<BYTE[]> plane(NewPlaneOf(w, h, false));
-  ReadAll(file, plane.get(), bytes);
-  file.Close();
+  int w = 0, h = 0;
+  std::unique_ptr<BYTE[]> plane = ReadSnapshotPlane(path, w, h);
   ChangeGeometry(w, h);
   FreePlane(basePixels);
   basePixels = plane.release();
