@@ -12,6 +12,14 @@
 #include "res/string_table.h"
 
 // ---- CFillDlg -------------------------------------------------------------------------
+namespace {
+// The last colour chosen, kept as a COLORREF (0x00BBGGRR): anything else the
+// file may hold is brought into that range.
+COLORREF StoredColor(int fallback) {
+  return static_cast<COLORREF>(GetProfileIntClamped("color", "NewSolid", fallback, 0, 0xFFFFFF));
+}
+}  // namespace
+
 CFillDlg::CFillDlg(CWnd* pParent) : CDialog(FillTemplate(), pParent) {
   OnCommandId(IDC_FILL_COLOR_BUTTON, BN_CLICKED, &CFillDlg::OnColorButton);
 }
@@ -28,7 +36,7 @@ void CFillDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CFillDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  color = static_cast<COLORREF>(GetProfileInt("color", "NewSolid", 255));
+  color = StoredColor(255);
   const BOOL editable = g_pDoc && g_pDoc->sizeEditable ? TRUE : FALSE;
   widthEdit.EnableWindow(editable);
   lengthEdit.EnableWindow(editable);
@@ -38,7 +46,7 @@ BOOL CFillDlg::OnInitDialog() {
 void CFillDlg::OnColorButton() {
   // The dialog starts from the stored colour (white when none is stored),
   // and that stored colour stays the fill colour when it is cancelled.
-  color = static_cast<COLORREF>(GetProfileInt("color", "NewSolid", 0xFFFFFF));
+  color = StoredColor(0xFFFFFF);
   CColorDialog dialog(color, CC_FULLOPEN);
   if (dialog.DoModal() != IDOK) return;
   color = dialog.GetColor();

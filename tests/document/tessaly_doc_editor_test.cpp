@@ -730,6 +730,20 @@ TEST_F(EditorTest, TheFillDialogRemembersItsColourInTheProfile) {
   EXPECT_EQ(doc->image, before);
 }
 
+TEST_F(EditorTest, AStoredColourOutsideTheColourRangeIsBroughtIntoIt) {
+  const std::pair<const char*, COLORREF> cases[] = {{"-5", 0u}, {"99999999", 0xFFFFFFu}, {"junk", 255u}, {"258", 258u}};
+  for (const auto& [stored, expected] : cases) {
+    WriteProfileString("color", "NewSolid", stored);
+    COLORREF shown = 1;
+    driver->OnNextModal([&](CDialog& d) {
+      shown = static_cast<CFillDlg&>(d).color;
+      driver->Click(&d, IDCANCEL);
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(ID_NEW_PLAIN_IMAGE));
+    EXPECT_EQ(shown, expected) << stored;
+  }
+}
+
 TEST_F(EditorTest, TheFillDialogRefusesSizesOutsideItsRange) {
   int refusedWidth = 0;
   driver->OnNextModal([&](CDialog& d) {
