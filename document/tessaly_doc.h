@@ -3,11 +3,15 @@
 // and its files, and the commands of the lists, panes and CSV export.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "image/zn_image.h"
 #include "platform/ui/frame.h"
+
+class CFillDlg;
+class CCompositeModeDlg;
 
 class CTessalyDoc : public CDocument {
  public:
@@ -135,6 +139,96 @@ class CTessalyDoc : public CDocument {
 
   // ---- Editor: history, files, mask, composite mode, fill, mosaic (tessaly_doc_editor.cpp) ---
   void RegisterEditorCommands();
+
+  // The history list: row i describes history state i (state 0 included);
+  // the row of the current state is the selected one. Commits that carry no
+  // text of their own get a row all the same, so rows and states never part.
+  std::vector<std::string> historyRows;
+  int historySelection = -1;
+  std::shared_ptr<CFillDlg> fillDlg;                    // kept for the document's lifetime
+  std::shared_ptr<CCompositeModeDlg> compositeModeDlg;  // kept until the next entry
+
+  // History commit of the picture in `image`: the snapshot of the new state is
+  // written first; only then are the redo states dropped (files and rows),
+  // the indices advanced, "counter" / "temp_file" written and the row added
+  // and selected. False, with the failure reported and the history exactly
+  // as it was, when the snapshot could not be written.
+  bool CommitHistory(const std::string& rowText);
+  // Drops the states above the current one: their files and rows.
+  void TruncateRedoStates();
+  // Loads state `index` into the picture; false (reported) when its file
+  // cannot be read, the picture and the indices unchanged.
+  bool LoadHistoryState(int index);
+  void SelectHistoryRow(int index);
+  void OnUndo();
+  void OnRedo();
+  void OnUpdateUndo(CCmdUI* pCmdUI);
+  void OnUpdateRedo(CCmdUI* pCmdUI);
+
+  // Image and mask files.
+  void OnOpenBaseImage();
+  void OnUpdateOpenBaseImage(CCmdUI* pCmdUI);
+  void OnSaveImageAs();
+  void OnUpdateSaveImageAs(CCmdUI* pCmdUI);
+  void OnAddImage();
+  void OnLoadMaskFile();
+  void OnLoadOverFile();
+  void OnOpenMask();
+  void OnSaveMask();
+  // The save type of an extension, compared exactly: "jpg" 0, "bmp" 1,
+  // "png" 2, "tif" 3; -1 for any other.
+  static int SaveTypeOfExtension(const std::string& ext);
+
+  // Mask and overlay.
+  void OnDiskBlur();
+  void OnCopyToOver();
+  void OnTestChangeOverRGB();
+  void OnTestShiftOverChannels();
+  void OnTestChangeOverHSB();
+  void OnTestColorOverAverage();
+  void OnBlurOver();
+  void OnMaskGradientVertical();
+  void OnMaskGradientVerticalReverse();
+  void OnMaskGradientHorizontal();
+  void OnMaskGradientHorizontalReverse();
+  void OnResetOverAndMask();
+  void OnInvertMask();
+  void OnHalfMask();
+  void UpdateIfCompositeMode(CCmdUI* pCmdUI);
+  void OnUpdateCompositeCommand(CCmdUI* pCmdUI);
+
+  // Composite mode.
+  void OnEnterCompositeMode();
+  void OnUpdateEnterCompositeMode(CCmdUI* pCmdUI);
+  void CommitComposite();
+  void CancelComposite();
+  // The end of the mode through its dialog: commit (確定) or cancel, then
+  // the mode and the frame's mask tool are off.
+  void EndCompositeMode(bool commit);
+
+  // Fill dialog and new plain picture.
+  void OnNewPlainImage();
+
+  // Photomosaic (tessaly_doc_mosaic.cpp).
+  void OnMosaicConditions();
+  void OnMosaicExecute();
+  void OnUpdateMosaicExecute(CCmdUI* pCmdUI);
+  void BuildMosaicMaterials();
+  bool BuildMosaicUpright();
+  bool BuildMosaicUpRight();
+  bool BuildMosaicUpLeft();
+  bool BuildMosaicRotating();
+  bool BuildMosaicRandom();
+  // The shared steps of the five builders; `scheme` is the orientation
+  // choice 0..4. The picture is replaced only when the whole mosaic is built.
+  bool BuildMosaic(int scheme);
+  // The grid of the current picture at the present sizes: columns x rows
+  // cells (both 0 without a picture).
+  CSize MosaicGrid() const;
+
+  // The end of every editor command: the image view (when there is one)
+  // shows `mode`; after a size change its zoom and scroll sizes follow.
+  void ShowEditorView(int mode, bool sizeChanged = false);
 
   // ---- Batch-resize family (tessaly_doc_batch.cpp) -------------------------------------------
   void RegisterBatchCommands();

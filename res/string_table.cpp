@@ -2,16 +2,24 @@
 
 #include <map>
 
+#include "res/editor_resource.h"
 #include "res/resource.h"
 
 std::string LoadStringResource(UINT id) {
   static const std::map<UINT, std::string> table = {
       {IDS_DOC_TEMPLATE, "Tessaly\n\nTessal\nTessal ﾌｧｲﾙ (*.tsy)\n.tsy\nTessaly.Document\nTessal Document"},
       {IDS_APP_TITLE, "Lumareth"},
+      {IDS_IMAGE_OPEN_FAILED, "画像ファイルを開くことができませんでした。"},
+      {IDS_NO_BASE_IMAGE, "背景画像が存在しません。\nまず背景画像を読み込んでください。"},
       {IDS_SIZE_DIFFERS, "編集中の画像とサイズが異なります。\nファイルを読み込むことができません。"},
       {IDS_UNSUPPORTED_FORMAT, "非対応のファイル形式です。\nファイルを読み込むことができません。"},
       {IDS_TEMP_FILE_STEM, "zrq_temp_"},
+      {IDS_UNDO_AT_FIRST, "初期状態です。元に戻せません。"},
+      {IDS_REDO_AT_NEWEST, "最新状態です。やり直せません。"},
+      {IDS_SNAPSHOT_SIZE_DIFFERS, "現在の画像とサイズが異なるため選択できません。"},
+      {IDS_FILE_OPEN_FAILED, "ファイルを開けませんでした。"},
       {IDS_REGISTRY_KEY, "Ostrevan"},
+      {IDS_FILE_SAVE_FAILED, "ファイルを保存できませんでした。"},
       {IDS_HELP_PAGE, "/help_compo/help.html"},
       {IDS_VIDEO_ADDRESS, "https://lumareth.example/video-guide"},
       // Commands: "status prompt\ntooltip".
@@ -31,6 +39,10 @@ std::string LoadStringResource(UINT id) {
       {ID_UNMARK_ALL, "全画像を×にする\n全画像を×にする"},
       {ID_OPEN_VIDEO_GUIDE, "YouTube動画で解説（オンライン）\nYouTube動画で解説（オンライン）"},
       {ID_SHOW_HELP, "使い方を表示\n使い方を表示"},
+      {ID_UNDO, "元に戻す\n元に戻す"},
+      {ID_REDO, "やり直す\nやり直す"},
+      {ID_MOSAIC_EXECUTE, "実行\n実行"},
+      {ID_MOSAIC_CONDITIONS, "条件設定\n条件設定"},
   };
   auto it = table.find(id);
   return it == table.end() ? std::string() : it->second;
