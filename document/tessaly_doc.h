@@ -200,6 +200,10 @@ class CTessalyDoc : public CDocument {
   // Composite mode.
   void OnEnterCompositeMode();
   void OnUpdateEnterCompositeMode(CCmdUI* pCmdUI);
+  // Six command ids of the editor that deliberately do nothing.
+  void OnEmptyCommand() {}
+  // The enable rule of every effect command: an image, and composite mode off.
+  void OnUpdateEffect(CCmdUI* pCmdUI) { OnUpdateEnterCompositeMode(pCmdUI); }
   void CommitComposite();
   void CancelComposite();
   // The end of the mode through its dialog: commit (確定) or cancel, then

@@ -59,6 +59,8 @@ void DeleteWorkingFile(const std::string& path) {
 }  // namespace
 
 void CTessalyDoc::RegisterEditorCommands() {
+  // Ids of the editor's command set that carry no action of their own.
+  for (UINT id : {32776u, 32778u, 32841u, 32878u, 32895u, 32980u}) OnCommandId(id, &CTessalyDoc::OnEmptyCommand);
   fillDlg = std::make_shared<CFillDlg>();
 
   OnCommandId(ID_UNDO, &CTessalyDoc::OnUndo);

@@ -766,3 +766,31 @@ TEST_F(EditorTest, TheFillDialogRefusesSizesOutsideItsRange) {
 }
 
 }  // namespace
+
+// ---- Commands that do nothing, and the effects' enable rule ------------------------------
+
+TEST_F(EditorTest, EmptyCommandsAreRoutedAndDoNothing) {
+  Open("blue.bmp");
+  const int top = doc->historyTop;
+  const BYTE before = doc->image->GetRed(0, 0);
+  for (UINT id : {32776u, 32778u, 32841u, 32878u, 32895u, 32980u}) {
+    EXPECT_TRUE(frame->ExecuteCommand(id)) << id;
+  }
+  EXPECT_EQ(doc->historyTop, top);
+  EXPECT_EQ(doc->image->GetRed(0, 0), before);
+  EXPECT_TRUE(Texts().empty());
+}
+
+TEST_F(EditorTest, EffectsAreEnabledWithAnImageOutsideCompositeMode) {
+  auto enabled = [&] {
+    CCmdUI probe;
+    doc->OnUpdateEffect(&probe);
+    return probe.enabled;
+  };
+  EXPECT_FALSE(enabled()) << "no image";
+  Open("blue.bmp");
+  EXPECT_TRUE(enabled());
+  doc->compositeMode = 1;
+  EXPECT_FALSE(enabled()) << "composite mode";
+  doc->compositeMode = 0;
+}
