@@ -1,5 +1,7 @@
 #include "app/tessaly_app.h"
 
+#include "dialogs/save_option_dialogs.h"
+
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -50,6 +52,7 @@ BOOL CTessalyApp::InitInstance() {
   m_pMainWnd->UpdateWindow();
   m_pMainWnd->DragAcceptFiles(TRUE);
   LoadImagingLibraries();
+  InstallSaveOptionDialogs();
 
   // Every argument is opened again, the first included.
   std::vector<std::string> arguments = m_arguments;

@@ -259,6 +259,7 @@ TEST_F(EditorTest, OpeningAPictureTruncatesTheRedoStatesAndAddsAState) {
   doc->OnUndo();
   // A PNG made through the imaging library.
   CZnImage png(5, 4, 10, 20, 30);
+  driver->OnNextModal([&](CDialog& d) { driver->Click(&d, IDOK); });  // the PNG options
   ASSERT_TRUE(png.SaveFile(photos.file("p.png"), kSavePng, 100));
   Open("p.png");
   EXPECT_EQ(doc->historyTop, 1);
@@ -302,6 +303,9 @@ TEST_F(EditorTest, SaveAsTakesTheTypeFromTheExactExtension) {
   for (const Case& c : cases) {
     driver->messageBoxes().Clear();
     driver->fileDialogs().QueueOk(photos.file(c.name));
+    if (std::string(c.name) == "x.tif") {
+      driver->OnNextModal([&](CDialog& d) { driver->Click(&d, IDOK); });  // the TIFF options
+    }
     ASSERT_TRUE(frame->ExecuteCommand(ID_SAVE_IMAGE_AS)) << c.name;
     EXPECT_EQ(std::filesystem::exists(photos.file(c.name)), c.saved) << c.name;
     EXPECT_EQ(Texts().empty(), c.saved) << c.name;
