@@ -63,14 +63,22 @@ constexpr std::array<TextEntry, 8> kTextEntries = {{
     {"editLength2", "100", IDC_OUT_SPLIT_HEIGHT},
 }};
 
-// A folder name must be one plain name inside the source folder, and a
-// prefix must not lead out of the output folder.
-bool IsPlainName(const std::string& name) {
+constexpr const char* kRatioTermMessage = "縦横の比には 1 以上の整数を入力してください。";
+
+}  // namespace
+
+const char* const kPlainFolderNameMessage =
+    "フォルダー名には「/」を含まない一つの名前を入力してください（「.」「..」は使えません）。";
+const char* const kSafePrefixMessage = "ファイル名の先頭に付ける文字に「/」は使えません。";
+
+bool IsPlainOutputName(const std::string& name) {
   return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
          name.find('\0') == std::string::npos;
 }
 
-}  // namespace
+bool IsSafeOutputPrefix(const std::string& prefix) {
+  return prefix.find('/') == std::string::npos && prefix.find('\0') == std::string::npos;
+}
 
 COutputSettingsDlg::COutputSettingsDlg(int kind, CWnd* pParent)
     : CDialog(OutputSettingsTemplate(), pParent), commandKind(kind) {
@@ -169,16 +177,27 @@ void COutputSettingsDlg::OnOK() {
 
   // Results are written into source folder + folder name under prefix + name:
   // both must stay plain names, so no result can land outside that folder.
-  if (!IsPlainName(GetDlgItemText(IDC_OUT_FOLDER))) {
-    AfxMessageBox("フォルダー名には「/」を含まない一つの名前を入力してください（「.」「..」は使えません）。");
+  if (!IsPlainOutputName(GetDlgItemText(IDC_OUT_FOLDER))) {
+    AfxMessageBox(kPlainFolderNameMessage);
     GotoDlgCtrl(&folderEdit);
     return;
   }
-  const std::string typedPrefix = GetDlgItemText(IDC_OUT_PREFIX);
-  if (typedPrefix.find('/') != std::string::npos || typedPrefix.find('\0') != std::string::npos) {
-    AfxMessageBox("ファイル名の先頭に付ける文字に「/」は使えません。");
+  if (!IsSafeOutputPrefix(GetDlgItemText(IDC_OUT_PREFIX))) {
+    AfxMessageBox(kSafePrefixMessage);
     GotoDlgCtrl(&prefixEdit);
     return;
+  }
+  // The trim keeps the largest centred part of the ratio's shape: a term
+  // below 1 describes no shape at all.
+  if (commandKind == 1) {
+    for (CEdit* edit : {&ratioWidthEdit, &ratioHeightEdit}) {
+      const auto term = ParseInt(edit->GetWindowText());
+      if (term && *term < 1) {
+        AfxMessageBox(kRatioTermMessage);
+        GotoDlgCtrl(edit);
+        return;
+      }
+    }
   }
   CDialog::OnOK();
 }

@@ -8,6 +8,14 @@
 
 #include "platform/ui/dialog.h"
 
+// The names the batch settings dialogs take are joined under the source
+// folder: a folder name (and a page or sheet name) must be one plain name,
+// and a prefix must not lead out of the output folder.
+bool IsPlainOutputName(const std::string& name);
+bool IsSafeOutputPrefix(const std::string& prefix);
+extern const char* const kPlainFolderNameMessage;
+extern const char* const kSafePrefixMessage;
+
 class COutputSettingsDlg : public CDialog {
  public:
   // `commandKind` names the command the dialog serves (1 trim, 2 size change,

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -50,6 +51,17 @@ bool OutputFolderIsSourceFolder(const std::string& sourceFolder, const std::stri
   return out && src && *out == *src;
 }
 
+const char* const kSameFolderMessage =
+    "保存先のフォルダーが元の画像のフォルダーと同じです。\r\n"
+    "元の画像を上書きしないよう、ファイル名の先頭に付ける文字を指定してください。";
+
+bool RefuseSourceFolderWithoutPrefix(const CTessalyDoc& doc, const std::string& folderName,
+                                     const std::string& prefix) {
+  if (!prefix.empty() || !OutputFolderIsSourceFolder(doc.sourceFolder, folderName)) return false;
+  AfxMessageBox(kSameFolderMessage);
+  return true;
+}
+
 void RunUnderBusyProtocol(CTessalyDoc& doc, const std::function<int()>& worker) {
   doc.busy = 1;
   if (g_pMainFrame) g_pMainFrame->ShowProcessingDlg();
@@ -77,6 +89,7 @@ bool RunWalk::Begin() {
     EnablePanes(TRUE);
     return false;
   }
+  outputIsSource_ = OutputFolderIsSourceFolder(doc_.sourceFolder, folderName_);
   for (const std::string& name : doc_.fileNames) doc_.outputUrls.push_back(folderName_ + "/" + prefix_ + name);
   return true;
 }
@@ -121,12 +134,22 @@ bool RunWalk::Walk(const std::vector<int>& order, const Process& process, const 
 }
 
 bool RunWalk::WriteResult(CZnImage& result, const std::string& name, int quality) {
-  if (!result.SaveFile(doc_.outputFolder + "/" + name, kSaveJpeg, quality)) {
+  if (!SaveImage(result, name, quality)) return false;
+  ListWritten(name);
+  return true;
+}
+
+bool RunWalk::SaveImage(CZnImage& image, const std::string& name, int quality) {
+  if (WouldReplaceSource(name) || !image.SaveFile(doc_.outputFolder + "/" + name, kSaveJpeg, quality)) {
     failed_.push_back(name);
     return false;
   }
-  ListWritten(name);
   return true;
+}
+
+bool RunWalk::WouldReplaceSource(const std::string& name) const {
+  if (!outputIsSource_) return false;
+  return std::find(doc_.fileNames.begin(), doc_.fileNames.end(), name) != doc_.fileNames.end();
 }
 
 void RunWalk::ListWritten(const std::string& name) {

@@ -21,6 +21,12 @@ void EnablePanes(BOOL enable);
 // (through a link): results written there with an empty prefix could
 // overwrite the photographs.
 bool OutputFolderIsSourceFolder(const std::string& sourceFolder, const std::string& folderName);
+// What a command shows when it refuses such an output folder.
+extern const char* const kSameFolderMessage;
+// Shows kSameFolderMessage and returns true when the output folder is the
+// source folder and no prefix keeps the results apart from the photographs.
+bool RefuseSourceFolderWithoutPrefix(const CTessalyDoc& doc, const std::string& folderName,
+                                     const std::string& prefix);
 
 // The busy protocol around a worker: `busy` set, the processing dialog shown,
 // the run lists emptied, the worker run; after a stop (the worker returned 0)
@@ -58,6 +64,12 @@ class RunWalk {
   // and lists it when it was written; a failure is remembered for the end
   // message. True when written.
   bool WriteResult(CZnImage& result, const std::string& name, int quality = 100);
+  // Writes without listing (a contact sheet); a failure is remembered.
+  bool SaveImage(CZnImage& image, const std::string& name, int quality);
+  // True when a file of this name in the output folder would replace one of
+  // the listed photographs (the output folder is the source folder): such a
+  // result is never written.
+  bool WouldReplaceSource(const std::string& name) const;
   // Lists a file the command wrote itself (a page, a sheet).
   void ListWritten(const std::string& name);
   // Remembers a result that could not be written.
@@ -77,4 +89,5 @@ class RunWalk {
   std::string folderName_;
   std::string prefix_;
   std::vector<std::string> failed_;
+  bool outputIsSource_ = false;
 };

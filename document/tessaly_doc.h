@@ -236,6 +236,47 @@ class CTessalyDoc : public CDocument {
 
   // ---- Batch-resize family (tessaly_doc_batch.cpp) -------------------------------------------
   void RegisterBatchCommands();
+  // The handlers: each opens its settings dialog and runs its worker under
+  // the busy protocol.
+  void OnResizeAndProcess();
+  void OnResizeImages();
+  void OnResizeToHtml();
+  void OnResizeToSheet();
+  void OnTrim();
+  void OnSaturationUp();
+  void OnBatchFlipHorizontal();
+  void OnBatchFlipVertical();
+  void OnChangeSize();
+  void OnSplit();
+  // The workers: 1 when the walk completed (the end message has been shown),
+  // 0 when it stopped. Sizes in pixels, quality 1 to 100.
+  int RunResize(int longSide, const std::string& folderName, const std::string& prefix, int quality,
+                int sharpenChoice, int contrastChoice, int rotationChoice, int square, int showFolder);
+  int RunResizeToHtml(int longSide, int perRow, const std::string& fileName, const std::string& pageTitle,
+                      const std::string& folderName, const std::string& prefix, int gap, int newWindow, int link,
+                      int quality, int sharpenChoice, int contrastChoice, int rotationChoice, int square,
+                      int altText, int embedSize, int showFolder, int showResult);
+  int RunResizeToSheet(int longSide, int perRow, const std::string& fileName, const std::string& folderName,
+                       const std::string& prefix, int gap, int quality, int sharpenChoice, int contrastChoice,
+                       int rotationChoice, int square, int showFolder, int showResult);
+  int RunTrim(const std::string& folderName, const std::string& prefix, int ratioHeight, int ratioWidth);
+  int RunSaturationUp(const std::string& folderName, const std::string& prefix, int strength);
+  int RunFlipHorizontal(const std::string& folderName, const std::string& prefix);
+  int RunFlipVertical(const std::string& folderName, const std::string& prefix);
+  int RunChangeSize(const std::string& folderName, const std::string& prefix, int sizeHeight, int sizeWidth);
+  int RunSplit(const std::string& folderName, const std::string& prefix, int splitHeight, int splitWidth,
+               int addMargin);
+  // The index page of the images written (`markedNames`, `markedUrls`, with
+  // their sizes before rotation), as `fileName`.htm in the source folder.
+  // False when the page could not be written.
+  bool WriteIndexPage(int columns, const std::string& fileName, const std::string& pageTitle, int gap,
+                      int newWindow, int link, int rotationChoice, int altText, int embedSize,
+                      const std::vector<int>& widths, const std::vector<int>& heights);
+  // The contact sheet of the part files in `sheetPartPaths` (sizes before
+  // rotation), written as `fileName`.jpg in the output folder. False when a
+  // part could not be read or the sheet could not be made or written.
+  bool BuildContactSheet(int columns, const std::string& fileName, int gap, int rotationChoice,
+                         const std::vector<int>& widths, const std::vector<int>& heights, int quality);
 
   // ---- Commands reached only by id ----------------------------------------------------
   void OnBrowserBack();

@@ -23,9 +23,6 @@ constexpr const char* kSizeWarning = "右リストで選択されている画像
 constexpr const char* kTwoPassWarning = "右リストの読み込みは二周行われます。";
 constexpr const char* kSelectReference =
     "合成の基準にする画像を右リストで選択してください。\r\n選択した画像と縦横のサイズが同じ画像が合成されます。";
-constexpr const char* kSameFolder =
-    "保存先のフォルダーが元の画像のフォルダーと同じです。\r\n"
-    "元の画像を上書きしないよう、ファイル名の先頭に付ける文字を指定してください。";
 
 
 // The run skeleton with what the composite runs add: the reference size that
@@ -260,10 +257,7 @@ void CTessalyDoc::RunCompositeCommand(int kind) {
   }
   // Results never overwrite the photographs: an output folder that is the
   // source folder itself (through a link) needs a prefix.
-  if (dlg.prefix.empty() && OutputFolderIsSourceFolder(sourceFolder, dlg.folderName)) {
-    AfxMessageBox(kSameFolder);
-    return;
-  }
+  if (RefuseSourceFolderWithoutPrefix(*this, dlg.folderName, dlg.prefix)) return;
 
   // The reference size is read once the run has started, as the run's first work.
   const std::string f = dlg.folderName;

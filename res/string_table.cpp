@@ -43,6 +43,17 @@ std::string LoadStringResource(UINT id) {
       {ID_REDO, "やり直す\nやり直す"},
       {ID_MOSAIC_EXECUTE, "実行\n実行"},
       {ID_MOSAIC_CONDITIONS, "条件設定\n条件設定"},
+      // The batch-resize family.
+      {ID_RESIZE_TO_HTML, "リサイズしてHTMLファイルを作る\nリサイズしてHTMLファイルを作る"},
+      {ID_RESIZE_AND_PROCESS, "リサイズして画像処理する\nリサイズして画像処理する"},
+      {ID_RESIZE_TO_SHEET, "リサイズして一枚の画像にまとめる\nリサイズして一枚の画像にまとめる"},
+      {ID_RESIZE_IMAGES, "リサイズする\nリサイズする"},
+      {ID_TRIM, "トリミング\nトリミング"},
+      {ID_SATURATION_UP, "彩度アップ\n彩度アップ"},
+      {ID_BATCH_FLIP_HORIZONTAL, "水平方向に反転\n水平方向に反転"},
+      {ID_BATCH_FLIP_VERTICAL, "垂直方向に反転\n垂直方向に反転"},
+      {ID_CHANGE_SIZE, "サイズ変更\nサイズ変更"},
+      {ID_SPLIT, "分割\n分割"},
   };
   auto it = table.find(id);
   return it == table.end() ? std::string() : it->second;
