@@ -50,6 +50,31 @@ void DeleteIfFile(const std::string& path) {
   if (lstat(path.c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode))) unlink(path.c_str());
 }
 
+// "sheet-" and six characters: the folders the contact sheet makes for its parts.
+bool IsSheetFolderName(const std::string& name) {
+  return name.size() == 12 && name.compare(0, 6, "sheet-") == 0;
+}
+
+// Removes a part folder and the regular files in it; a link or anything else
+// found there is left alone (and so is the folder, then).
+void RemoveSheetFolder(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  if (DIR* dir = opendir(path.c_str())) {
+    std::vector<std::string> files;
+    while (dirent* e = readdir(dir)) {
+      const std::string name = e->d_name;
+      if (name != "." && name != "..") files.push_back(name);
+    }
+    closedir(dir);
+    for (const std::string& name : files) {
+      const std::string file = path + "/" + name;
+      if (lstat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) unlink(file.c_str());
+    }
+  }
+  rmdir(path.c_str());
+}
+
 }  // namespace
 
 // ---- Construction -------------------------------------------------------------------
@@ -108,6 +133,7 @@ void CTessalyDoc::CleanWorkingFolder() {
   const int materials = GetProfileInt("counter", "kv_temp_file", 0);
   const std::string stem = LoadStringResource(IDS_TEMP_FILE_STEM);
   std::vector<std::string> doomed;
+  std::vector<std::string> sheetFolders;
   if (DIR* dir = opendir(folder.c_str())) {
     while (dirent* e = readdir(dir)) {
       std::string name = e->d_name;
@@ -118,11 +144,15 @@ void CTessalyDoc::CleanWorkingFolder() {
         if (index >= 0 && index <= materials) doomed.push_back(name);
       } else if (name == kLeftPageName || name == kRightPageName) {
         doomed.push_back(name);
+      } else if (IsSheetFolderName(name)) {
+        sheetFolders.push_back(name);
       }
     }
     closedir(dir);
   }
   for (const std::string& name : doomed) DeleteIfFile(folder + name);
+  // The contact sheet's part folders of a run that never ended.
+  for (const std::string& name : sheetFolders) RemoveSheetFolder(folder + name);
 }
 
 BOOL CTessalyDoc::OnNewDocument() {

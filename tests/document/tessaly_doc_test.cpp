@@ -80,6 +80,18 @@ TEST_F(DocumentFiles, StartUpCleanUpDeletesOnlyOurNamesUpToTheCounters) {
   }
 }
 
+TEST_F(DocumentFiles, StartUpCleanUpRemovesPartFoldersOfAnUnfinishedSheet) {
+  fs::create_directory(folder + "sheet-Ab12Cd");
+  Touch(folder + "sheet-Ab12Cd/a.jpg.tmp");
+  fs::create_directory(folder + "sheet-keep");  // not one of our names
+  Touch(folder + "sheet-keep/x");
+  {
+    CTessalyDoc doc;
+    EXPECT_EQ(Names(), std::vector<std::string>{"sheet-keep"});
+  }
+  fs::remove_all(folder + "sheet-keep");
+}
+
 TEST_F(DocumentFiles, DestructorDeletesItsSnapshotsAndMaterialsAndAnEmptyFolder) {
   {
     CTessalyDoc doc;
