@@ -25,6 +25,13 @@ void PrivateFolders() {
   }
 }
 
+// A failed toolkit assertion is a test failure, never a dialog that waits.
+void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond, const wxString& msg) {
+  std::fprintf(stderr, "toolkit assertion %s:%d %s: %s %s\n", file.utf8_str().data(), line, func.utf8_str().data(),
+               cond.utf8_str().data(), msg.utf8_str().data());
+  ADD_FAILURE() << "toolkit assertion: " << cond.utf8_string() << " " << msg.utf8_string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -32,6 +39,7 @@ int main(int argc, char** argv) {
   setenv("NO_AT_BRIDGE", "1", 1);
   if (argc > 1 && std::string(argv[1]) == "--desktop-entry") return DesktopEntryCheck(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
+  wxSetAssertHandler(FailOnAssert);
   wxApp::SetInstance(new wxApp);
   int toolkitArgc = 1;
   if (!wxEntryStart(toolkitArgc, argv)) {
