@@ -158,23 +158,38 @@ class ProgramTest : public ::testing::Test {
 
   Atom A(const char* name) { return XInternAtom(display_, name, False); }
 
-  // The top-level windows of a process with this caption.
+  // The top-level windows of a process with this caption (a window manager,
+  // when there is one, puts them into frames of its own).
   std::vector<Window> WindowsOf(pid_t pid, const std::string& caption) {
     std::vector<Window> found;
+    Collect(DefaultRootWindow(display_), pid, caption, 0, found);
+    return found;
+  }
+  void Collect(Window under, pid_t pid, const std::string& caption, int depth, std::vector<Window>& found) {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
-    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return found;
+    if (!XQueryTree(display_, under, &root, &parent, &children, &count)) return;
     for (unsigned int i = 0; i < count; ++i) {
       Window w = children[i];
       std::vector<unsigned long> owner = Property32(display_, w, A("_NET_WM_PID"), XA_CARDINAL);
-      if (owner.size() != 1 || static_cast<pid_t>(owner[0]) != pid) continue;
-      std::string name = PropertyText(display_, w, A("_NET_WM_NAME"), A("UTF8_STRING"));
-      if (name.empty()) name = PropertyText(display_, w, XA_WM_NAME, XA_STRING);
-      if (name == caption) found.push_back(w);
+      if (owner.size() == 1 && static_cast<pid_t>(owner[0]) == pid) {
+        std::string name = PropertyText(display_, w, A("_NET_WM_NAME"), A("UTF8_STRING"));
+        if (name.empty()) name = PropertyText(display_, w, XA_WM_NAME, XA_STRING);
+        if (name == caption) found.push_back(w);
+      } else if (depth < 2) {
+        Collect(w, pid, caption, depth + 1, found);
+      }
     }
     if (children) XFree(children);
-    return found;
+  }
+  bool OnRoot(Window w) {
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, w, &root, &parent, &children, &count)) return false;
+    if (children) XFree(children);
+    return parent == root;
   }
 
   bool Viewable(Window w) {
@@ -217,14 +232,16 @@ TEST_F(ProgramTest, StartsMaximisedAsOneWindowAndEndsCleanlyOnTheWindowManagersC
   EXPECT_EQ(WindowsOf(program.Pid(), "Lumareth").size(), 1u);
   EXPECT_TRUE(AsksMaximised(main));
 
-  // Without a window manager nobody maximises it: the program itself puts
-  // the whole window, menu bar included, on the screen.
-  XWindowAttributes a{};
-  ASSERT_TRUE(XGetWindowAttributes(display_, main, &a));
-  EXPECT_EQ(a.x, 0);
-  EXPECT_EQ(a.y, 0);
-  EXPECT_EQ(a.width, DisplayWidth(display_, DefaultScreen(display_)));
-  EXPECT_EQ(a.height, DisplayHeight(display_, DefaultScreen(display_)));
+  if (OnRoot(main)) {
+    // Without a window manager nobody maximises it: the program itself puts
+    // the whole window, menu bar included, on the screen.
+    XWindowAttributes a{};
+    ASSERT_TRUE(XGetWindowAttributes(display_, main, &a));
+    EXPECT_EQ(a.x, 0);
+    EXPECT_EQ(a.y, 0);
+    EXPECT_EQ(a.width, DisplayWidth(display_, DefaultScreen(display_)));
+    EXPECT_EQ(a.height, DisplayHeight(display_, DefaultScreen(display_)));
+  }
 
   // The window manager's close.
   Atom* protocols = nullptr;
