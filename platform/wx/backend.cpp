@@ -28,6 +28,7 @@
 
 #include "platform/base/message_pump.h"
 #include "platform/ui/controls.h"
+#include "platform/ui/frame.h"
 #include "platform/ui/html_view.h"
 #include "platform/ui/window_state.h"
 #include "platform/wx/text.h"
@@ -52,6 +53,18 @@ enum class Kind {
   Combo,
 };
 
+// A frame's menu shown as the toolkit's menu bar: each toolkit menu knows the
+// layer's pop-up it shows, each toolkit item the layer's command it sends.
+struct MenuBinding {
+  struct Popup {
+    wxMenu* menu = nullptr;
+    ui::MenuItem source;               // the layer's pop-up
+    std::vector<wxMenuItem*> items;    // one per item of `source`
+  };
+  std::vector<Popup> popups;
+  std::unordered_map<int, UINT> commands;  // toolkit item id -> command id
+};
+
 struct MirrorRecord {
   HWND hwnd = nullptr;
   Kind kind = Kind::Panel;
@@ -64,6 +77,7 @@ struct MirrorRecord {
   bool placed = false;  // a top-level window shown once
   wxWindow* page = nullptr;  // the web view of an HTML view
   wxString pageUrl;
+  std::unique_ptr<MenuBinding> menus;  // a frame with a menu
 };
 
 namespace {
@@ -72,6 +86,12 @@ using ui::FindState;
 using ui::WindowState;
 
 WxBackend* g_active = nullptr;
+
+// The layer shows a frame maximised by giving it the whole desktop.
+bool CoversDesktop(const CRect& r) {
+  CSize desktop = ui::GetDesktopSize();
+  return r.left == 0 && r.top == 0 && r.Width() == desktop.cx && r.Height() == desktop.cy;
+}
 
 bool IsTopLevelKind(Kind k) { return k == Kind::TopDialog || k == Kind::TopFrame; }
 
@@ -411,6 +431,45 @@ void ShowRows(Control* control, std::vector<std::string>& shown, std::vector<std
   shown = std::move(rows);
 }
 
+// The toolkit's menu for one of the layer's pop-ups (sub-menus included).
+// The texts keep their "&" mnemonics, which the toolkit reads the same way.
+// Items get ids of their own above the toolkit's reserved range, so that
+// an item can be replaced under the same id.
+wxMenu* BuildPopup(const ui::MenuItem& popup, MenuBinding& binding) {
+  auto* menu = new wxMenu;
+  MenuBinding::Popup link;
+  link.menu = menu;
+  link.source = popup;
+  for (const ui::MenuItem& item : popup.popup) {
+    wxMenuItem* added = nullptr;
+    if (item.IsSeparator()) {
+      added = menu->AppendSeparator();
+    } else if (item.IsPopup()) {
+      added = menu->AppendSubMenu(BuildPopup(item, binding), Wide(item.text));
+    } else {
+      int id = wxID_HIGHEST + 1 + static_cast<int>(binding.commands.size());
+      added = menu->Append(id, Wide(item.text));
+      binding.commands[added->GetId()] = item.id;
+    }
+    link.items.push_back(added);
+  }
+  binding.popups.push_back(std::move(link));
+  return menu;
+}
+
+// The menu bar of a frame that has a menu; null for other windows. The
+// bar's titles are the menu's pop-ups (a menu bar holds menus only).
+wxMenuBar* BuildMenuBar(CWnd* wnd, std::unique_ptr<MenuBinding>& binding) {
+  auto* frame = dynamic_cast<CFrameWnd*>(wnd);
+  const ui::Menu* menu = frame ? frame->GetMenu() : nullptr;
+  if (!menu || menu->items.empty()) return nullptr;
+  binding = std::make_unique<MenuBinding>();
+  auto* bar = new wxMenuBar;
+  for (const ui::MenuItem& item : menu->items)
+    if (item.IsPopup()) bar->Append(BuildPopup(item, *binding), Wide(item.text));
+  return bar;
+}
+
 void RestoreLayerDrain() {
   SetMessageQueueDrainer([] { ui::PumpPendingMessages(); });
 }
@@ -512,6 +571,17 @@ void WxBackend::WindowCreated(CWnd* wnd) {
       long flags = (style & WS_CAPTION) ? wxDEFAULT_FRAME_STYLE : (wxBORDER_NONE | wxFRAME_NO_TASKBAR);
       if ((style & WS_CAPTION) && !(style & WS_THICKFRAME)) flags &= ~(wxRESIZE_BORDER | wxMAXIMIZE_BOX);
       auto* f = new wxFrame(parent, wxID_ANY, text, r.GetPosition(), wxDefaultSize, flags);
+      if (wxMenuBar* bar = BuildMenuBar(wnd, record->menus)) {
+        f->SetMenuBar(bar);
+        f->Bind(wxEVT_MENU_OPEN, [h](wxMenuEvent& e) {
+          if (WxBackend* b = WxBackend::Active()) b->MenuOpened(h, e.GetMenu());
+          e.Skip();
+        });
+        f->Bind(wxEVT_MENU, [h](wxCommandEvent& e) {
+          WxBackend* b = WxBackend::Active();
+          if (!b || !b->MenuChosen(h, e.GetId())) e.Skip();
+        });
+      }
       f->SetClientSize(r.GetSize());
       BindTopLevel(f, h);
       f->SetDropTarget(new DropTarget(h));
@@ -631,13 +701,31 @@ void WxBackend::Place(MirrorRecord& record, CWnd* wnd) {
   auto* top = static_cast<wxTopLevelWindow*>(record.widget);
   CRect r;
   wnd->GetWindowRect(&r);
-  CSize desktop = ui::GetDesktopSize();
-  if (record.kind == Kind::TopFrame && r.left == 0 && r.top == 0 && r.Width() == desktop.cx &&
-      r.Height() == desktop.cy) {
-    top->Maximize();
-  } else if (record.kind == Kind::TopDialog) {
+  if (record.kind == Kind::TopFrame && CoversDesktop(r))
+    Maximise(record);
+  else if (record.kind == Kind::TopDialog)
     top->CentreOnParent();
-  }
+}
+
+void WxBackend::Maximise(MirrorRecord& record) {
+  auto* top = static_cast<wxTopLevelWindow*>(record.widget);
+  if (top->IsMaximized()) return;
+  // The request is part of the window's state when it is mapped (a window
+  // already on screen is mapped again for it), so that a window manager
+  // that comes later still finds it. The whole window, menu bar included,
+  // goes on the work area first: a display without a window manager leaves
+  // the request alone.
+  bool remap = top->IsShown();
+  if (remap) top->Hide();
+  top->SetSize(wxGetClientDisplayRect());
+  top->Maximize();
+  if (!remap) return;
+  top->Show();
+  top->Raise();
+  HWND h = record.hwnd;
+  wxTheApp->CallAfter([h] {
+    if (WxBackend* b = WxBackend::Active()) b->ToolkitResized(h);
+  });
 }
 
 void WxBackend::WindowShown(CWnd* wnd, bool visible) {
@@ -647,6 +735,14 @@ void WxBackend::WindowShown(CWnd* wnd, bool visible) {
     if (visible && !m->placed) Place(*m, wnd);
     m->widget->Show(visible);
     if (visible) m->widget->Raise();
+    if (visible && m->kind == Kind::TopFrame) {
+      // The size the frame got on screen (a maximised one, or one whose
+      // menu bar took room) becomes the layer's once it is shown.
+      HWND h = m->hwnd;
+      wxTheApp->CallAfter([h] {
+        if (WxBackend* b = WxBackend::Active()) b->ToolkitResized(h);
+      });
+    }
     focus_ = nullptr;  // give the layer's focus window the keyboard again
     MarkDirty(m->hwnd);
     return;
@@ -665,7 +761,10 @@ void WxBackend::WindowTextChanged(CWnd* wnd) {
 void WxBackend::WindowMoved(CWnd* wnd) {
   MirrorRecord* m = wnd ? Find(wnd->m_hWnd) : nullptr;
   WindowState* st = wnd ? wnd->State() : nullptr;
-  if (!m || !st || applying_) return;
+  if (!m || !st) return;
+  // A size that came from the toolkit is not given back to it; the
+  // children the layer lays out anew still follow.
+  if (applying_ && IsTopLevelKind(m->kind)) return;
   const CRect& r = st->rect;
   if (st->parent) {
     // SetParent moved the window under another parent.
@@ -676,6 +775,11 @@ void WxBackend::WindowMoved(CWnd* wnd) {
   if (IsTopLevelKind(m->kind)) {
     auto* top = static_cast<wxTopLevelWindow*>(m->widget);
     if (top->IsMaximized()) return;
+    if (m->kind == Kind::TopFrame && m->placed && CoversDesktop(r)) {
+      // Shown maximised (the layer's frame takes the whole desktop).
+      Maximise(*m);
+      return;
+    }
     top->SetClientSize(r.Width(), r.Height());
     if (m->kind == Kind::TopFrame) top->Move(r.left, r.top);
   } else if (m->kind == Kind::Combo) {
@@ -1092,6 +1196,47 @@ void WxBackend::ToolkitResized(HWND hwnd) {
   wnd->MoveWindow(r.left, r.top, size.x, size.y, TRUE);
   --applying_;
   AfterLayerWork();
+}
+
+void WxBackend::MenuOpened(HWND frame, wxMenu* menu) {
+  MirrorRecord* m = Find(frame);
+  CWnd* wnd = CWnd::FromHandle(frame);
+  if (!m || !m->menus || !wnd || !menu) return;
+  for (MenuBinding::Popup& popup : m->menus->popups) {
+    if (popup.menu != menu) continue;
+    std::vector<CommandState> states = ui::UpdatePopup(*wnd, popup.source);
+    for (std::size_t i = 0; i < states.size() && i < popup.items.size(); ++i) {
+      const ui::MenuItem& item = popup.source.popup[i];
+      wxMenuItem* shown = popup.items[i];
+      if (item.IsSeparator() || item.IsPopup()) continue;
+      bool checked = states[i].check != 0;
+      if (shown->IsCheckable() != checked) {
+        // Any item may carry a check mark, and an unchecked one shows no
+        // box: a checked item is the toolkit's check item, any other a
+        // plain one.
+        int id = shown->GetId();
+        wxString label = shown->GetItemLabel();
+        menu->Destroy(shown);
+        shown = menu->Insert(i, id, label, wxEmptyString, checked ? wxITEM_CHECK : wxITEM_NORMAL);
+        popup.items[i] = shown;
+      }
+      if (checked && !shown->IsChecked()) shown->Check(true);
+      if (shown->IsEnabled() != states[i].enabled) shown->Enable(states[i].enabled);
+      if (states[i].textChanged && shown->GetItemLabel() != Wide(states[i].text))
+        shown->SetItemLabel(Wide(states[i].text));
+    }
+  }
+}
+
+bool WxBackend::MenuChosen(HWND frame, int itemId) {
+  MirrorRecord* m = Find(frame);
+  if (!m || !m->menus) return false;
+  auto it = m->menus->commands.find(itemId);
+  if (it == m->menus->commands.end()) return false;
+  // As a menu does: the command arrives through the queue, once the
+  // toolkit's menu has closed.
+  Post(frame, WM_COMMAND, it->second, 0);
+  return true;
 }
 
 void WxBackend::ToolkitCaptureLost(HWND hwnd) {

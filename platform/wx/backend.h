@@ -26,6 +26,7 @@
 class wxWindow;
 class wxEventLoopBase;
 class wxBitmap;
+class wxMenu;
 
 namespace lumareth::wx {
 
@@ -88,6 +89,13 @@ class WxBackend : public ui::Backend {
   void ToolkitClose(HWND hwnd);
   void ToolkitResized(HWND hwnd);
   void ToolkitCaptureLost(HWND hwnd);
+  // A menu of a frame's menu bar opens: its items take the states the
+  // layer's update handlers give them (enabled, checked, text).
+  void MenuOpened(HWND frame, wxMenu* menu);
+  // An item of a frame's menu bar was chosen: the layer's WM_COMMAND goes
+  // to the frame (whose routing asks the update handler again). False when
+  // the item is not one of the frame's menu.
+  bool MenuChosen(HWND frame, int itemId);
   void Post(HWND hwnd, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
   // Brings one widget up to date with its window's state.
   void Sync(HWND hwnd);
@@ -116,6 +124,7 @@ class WxBackend : public ui::Backend {
   MirrorRecord* Find(HWND hwnd) const;
   void MarkDirty(HWND hwnd);
   void Place(MirrorRecord& record, CWnd* wnd);
+  void Maximise(MirrorRecord& record);
 
   struct ModalLoop {
     wxEventLoopBase* loop;
