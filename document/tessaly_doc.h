@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -285,6 +286,7 @@ class CTessalyDoc : public CDocument {
   void OnFileSave();
 
  private:
+  void LoadBmpPlaneCommand(const std::function<void(CZnImage&, const std::string&)>& load, int viewMode);
   // The steps every composite command shares: warnings, settings, reference
   // size, the busy protocol and the stop message.
   void RunCompositeCommand(int kind);

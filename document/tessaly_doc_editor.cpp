@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 #include "app/main_frame.h"
@@ -272,7 +273,10 @@ void CTessalyDoc::OnAddImage() {
   for (CView* view : GetViews()) view->Invalidate();
 }
 
-void CTessalyDoc::OnLoadMaskFile() {
+// The mask and overlay file commands: a base picture is needed, a BMP file is
+// chosen and read into the plane, and the view shows that plane.
+void CTessalyDoc::LoadBmpPlaneCommand(const std::function<void(CZnImage&, const std::string&)>& load,
+                                      int viewMode) {
   if (!image || image->IsBaseNull()) {
     ShowStringMessage(IDS_NO_BASE_IMAGE);
     return;
@@ -280,28 +284,21 @@ void CTessalyDoc::OnLoadMaskFile() {
   CFileDialog dialog(TRUE, ".bmp", nullptr, OFN_HIDEREADONLY, kBmpJpgFilter);
   if (dialog.DoModal() != IDOK) return;
   try {
-    image->LoadBmpToMask(dialog.GetPathName());
+    load(*image, dialog.GetPathName());
   } catch (const std::exception&) {
     ShowStringMessage(IDS_IMAGE_OPEN_FAILED);
     return;
   }
-  ShowEditorView(3);
+  ShowEditorView(viewMode);
+}
+
+void CTessalyDoc::OnLoadMaskFile() {
+  // The mask reader reports its own refusals; its result is not needed here.
+  LoadBmpPlaneCommand([](CZnImage& picture, const std::string& path) { picture.LoadBmpToMask(path); }, 3);
 }
 
 void CTessalyDoc::OnLoadOverFile() {
-  if (!image || image->IsBaseNull()) {
-    ShowStringMessage(IDS_NO_BASE_IMAGE);
-    return;
-  }
-  CFileDialog dialog(TRUE, ".bmp", nullptr, OFN_HIDEREADONLY, kBmpJpgFilter);
-  if (dialog.DoModal() != IDOK) return;
-  try {
-    image->LoadBmpToOver(dialog.GetPathName());
-  } catch (const std::exception&) {
-    ShowStringMessage(IDS_IMAGE_OPEN_FAILED);
-    return;
-  }
-  ShowEditorView(2);
+  LoadBmpPlaneCommand([](CZnImage& picture, const std::string& path) { picture.LoadBmpToOver(path); }, 2);
 }
 
 void CTessalyDoc::OnOpenMask() {
