@@ -19,7 +19,7 @@ const std::string kSizeDiffers =
 const std::string kUnsupported = "非対応のファイル形式です。\nファイルを読み込むことができません。";
 
 // A BMP built field by field, so a test can spoil any one of them.
-struct BmpSpec {
+struct BmpLayout {
   int width = 4;
   int height = 3;  // negative: stored top row first
   int bits = 24;
@@ -37,7 +37,7 @@ struct BmpSpec {
   };
 };
 
-std::vector<BYTE> BuildBmp(const BmpSpec& s) {
+std::vector<BYTE> BuildBmp(const BmpLayout& s) {
   const int rows = s.height < 0 ? -s.height : s.height;
   const std::uint32_t paletteCount = s.bits == 8 ? (s.colours ? s.colours : 256) : 0;
   const std::uint32_t rowBytes = ((static_cast<std::uint32_t>(s.width) * s.bits + 31) >> 3) & ~3u;
@@ -87,8 +87,8 @@ std::vector<BYTE> BuildBmp(const BmpSpec& s) {
 struct BmpReader : ::testing::Test {
   TempDir dir;
   lumareth::headless::ScopedHeadlessServices services;
-  std::string Write(const BmpSpec& spec, const std::string& name = "f.bmp") {
-    WriteBytes(dir.file(name), BuildBmp(spec));
+  std::string Write(const BmpLayout& layout, const std::string& name = "f.bmp") {
+    WriteBytes(dir.file(name), BuildBmp(layout));
     return dir.file(name);
   }
 };
@@ -110,12 +110,12 @@ TEST_F(BmpReader, TwentyFourBitFileIntoTheOverlayComposes) {
 }
 
 TEST_F(BmpReader, EightBitWidthSixKeepsRowsAligned) {
-  BmpSpec spec;
-  spec.width = 6;  // index rows of 8 bytes
-  spec.bits = 8;
-  spec.pixel = [](int x, int r) { return static_cast<std::uint32_t>(x * 20 + r * 3 + 1); };
+  BmpLayout layout;
+  layout.width = 6;  // index rows of 8 bytes
+  layout.bits = 8;
+  layout.pixel = [](int x, int r) { return static_cast<std::uint32_t>(x * 20 + r * 3 + 1); };
   CZnImage image(6, 3);
-  image.LoadBmpToOver(Write(spec));
+  image.LoadBmpToOver(Write(layout));
   ASSERT_NE(image.overPixels, nullptr);
   for (int r = 0; r < 3; ++r)
     for (int x = 0; x < 6; ++x) {
@@ -129,14 +129,14 @@ TEST_F(BmpReader, EightBitWidthSixKeepsRowsAligned) {
 }
 
 TEST_F(BmpReader, LongerHeadersAndShortPalettesReadTheRightColours) {
-  BmpSpec spec;
-  spec.bits = 8;
-  spec.headerSize = 124;  // a V5 header: the palette follows it, not offset 54
-  spec.colours = 16;
-  spec.pixel = [](int x, int) { return static_cast<std::uint32_t>(x + 3); };
+  BmpLayout layout;
+  layout.bits = 8;
+  layout.headerSize = 124;  // a V5 header: the palette follows it, not offset 54
+  layout.colours = 16;
+  layout.pixel = [](int x, int) { return static_cast<std::uint32_t>(x + 3); };
   CZnImage image(4, 3);
   image.FillMask(0);
-  ASSERT_TRUE(image.LoadBmpToMask(Write(spec)));
+  ASSERT_TRUE(image.LoadBmpToMask(Write(layout)));
   const BYTE* p = image.maskPixels + 1 * 3;  // column 1: index 4
   EXPECT_EQ(p[0], 4);
   EXPECT_EQ(p[1], 251);
@@ -165,13 +165,13 @@ TEST_F(BmpReader, LoadToMaskReportsProgressAndReplacesTheMask) {
 }
 
 TEST_F(BmpReader, SizeMismatchAndTopDownFilesShowTheSizeMessage) {
-  BmpSpec topDown;
+  BmpLayout topDown;
   topDown.height = -3;
-  BmpSpec wide;
+  BmpLayout wide;
   wide.width = 5;
-  for (const BmpSpec& spec : {topDown, wide}) {
+  for (const BmpLayout& layout : {topDown, wide}) {
     services.boxes.Clear();
-    const std::string path = Write(spec);
+    const std::string path = Write(layout);
     CZnImage image(4, 3);
     image.FillMask(9);
     image.CopyPixelsToOver();
@@ -186,7 +186,7 @@ TEST_F(BmpReader, SizeMismatchAndTopDownFilesShowTheSizeMessage) {
 }
 
 TEST_F(BmpReader, OtherDepthsAreRefusedAndChangeNothing) {
-  BmpSpec four;
+  BmpLayout four;
   four.bits = 4;
   const std::string path = Write(four);
   CZnImage image(4, 3);
@@ -204,7 +204,7 @@ TEST_F(BmpReader, OtherDepthsAreRefusedAndChangeNothing) {
 }
 
 TEST_F(BmpReader, MergeTakesTheDarkerOrTheLighterOfEveryByte) {
-  BmpSpec white;
+  BmpLayout white;
   white.pixel = [](int, int) { return 0xFFFFFFu; };
   const std::string path = Write(white);
   CZnImage image(4, 3);
@@ -218,13 +218,13 @@ TEST_F(BmpReader, MergeTakesTheDarkerOrTheLighterOfEveryByte) {
 }
 
 TEST_F(BmpReader, AddedPictureComposesWithAWhiteOverlayAndAHalfMask) {
-  BmpSpec spec;
-  spec.pixel = [](int x, int) {
+  BmpLayout layout;
+  layout.pixel = [](int x, int) {
     const std::uint32_t v = x == 0 ? 0 : x == 1 ? 100 : 255;
     return v | v << 8 | v << 16;
   };
   CZnImage image;
-  ASSERT_TRUE(image.LoadBmpToBase(Write(spec)));
+  ASSERT_TRUE(image.LoadBmpToBase(Write(layout)));
   EXPECT_EQ(image.width, 4);
   EXPECT_EQ(image.height, 3);
   EXPECT_EQ(image.pixels, nullptr) << "the picture waits for the next draw";
@@ -247,10 +247,10 @@ TEST_F(BmpReader, AddedPictureComposesWithAWhiteOverlayAndAHalfMask) {
 
 TEST_F(BmpReader, AnAddedPictureNotYetDrawnIsComposedWhenSaved) {
   LoadImagingLibraries();
-  BmpSpec spec;
-  spec.pixel = [](int, int) { return 100u | 100u << 8 | 100u << 16; };
+  BmpLayout layout;
+  layout.pixel = [](int, int) { return 100u | 100u << 8 | 100u << 16; };
   CZnImage image;
-  ASSERT_TRUE(image.LoadBmpToBase(Write(spec)));
+  ASSERT_TRUE(image.LoadBmpToBase(Write(layout)));
   ASSERT_EQ(image.pixels, nullptr);
   ASSERT_TRUE(image.SaveFileAs(dir.file("added.bmp"), kSaveBmp));
   CZnImage back;
@@ -259,7 +259,7 @@ TEST_F(BmpReader, AnAddedPictureNotYetDrawnIsComposedWhenSaved) {
 }
 
 TEST_F(BmpReader, DamagedFilesShowTheFormatMessageAndChangeNothing) {
-  BmpSpec sig, comp, planes, header, off, cut, zero, huge, palette, eightCut;
+  BmpLayout sig, comp, planes, header, off, cut, zero, huge, palette, eightCut;
   sig.sig0 = 'X';
   comp.compression = 1;  // run-length coded
   planes.planes = 2;
@@ -273,7 +273,7 @@ TEST_F(BmpReader, DamagedFilesShowTheFormatMessageAndChangeNothing) {
   palette.colours = 300;
   eightCut.bits = 8;
   eightCut.truncateBy = 2;
-  const struct { const char* what; BmpSpec spec; } cases[] = {
+  const struct { const char* what; BmpLayout layout; } cases[] = {
       {"signature", sig}, {"compressed", comp}, {"planes", planes}, {"short header", header},
       {"offset past end", off}, {"rows cut", cut}, {"zero width", zero},
       {"absurd width", huge}, {"palette too long", palette}, {"8-bit rows cut", eightCut},
@@ -281,14 +281,14 @@ TEST_F(BmpReader, DamagedFilesShowTheFormatMessageAndChangeNothing) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     services.boxes.Clear();
-    BmpSpec spec = c.spec;
-    if (c.spec.width == (1 << 20)) {
+    BmpLayout layout = c.layout;
+    if (c.layout.width == (1 << 20)) {
       // Only the header: the rows would be absurd to write.
-      auto bytes = BuildBmp([&] { BmpSpec h = spec; h.width = 1; return h; }());
+      auto bytes = BuildBmp([&] { BmpLayout h = layout; h.width = 1; return h; }());
       for (int i = 0; i < 4; ++i) bytes[18 + i] = static_cast<BYTE>((1u << 20) >> (8 * i));
       WriteBytes(dir.file("bad.bmp"), bytes);
     } else {
-      Write(spec, "bad.bmp");
+      Write(layout, "bad.bmp");
     }
     const std::string path = dir.file("bad.bmp");
     CZnImage image(4, 3, 1, 2, 3);
