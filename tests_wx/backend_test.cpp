@@ -164,7 +164,14 @@ TEST_F(WxBackendTest, EveryWindowHasAWidgetAtItsPixelRectangle) {
     c->GetWindowRect(&cr);
     dlg.ScreenToClient(&cr);
     if (c->GetDlgCtrlID() == kList) continue;  // a list may be taller than asked (GTK's minimum)
-    EXPECT_EQ(w->GetPosition(), wxPoint(cr.left, cr.top)) << c->GetDlgCtrlID();
+    const wxRect wr = w->GetRect();
+    EXPECT_EQ(wr.x, cr.left) << c->GetDlgCtrlID();
+    if (wr.height > cr.Height()) {
+      // A text line taller than its rectangle (the toolkit's font) is centred on it.
+      EXPECT_NEAR(wr.y + wr.height / 2.0, cr.top + cr.Height() / 2.0, 1.0) << c->GetDlgCtrlID();
+    } else {
+      EXPECT_EQ(wr.y, cr.top) << c->GetDlgCtrlID();
+    }
   }
   EXPECT_EQ(Item(dlg, kSlider)->GetSize(), wxSize(MulDiv(90, 6, 4), MulDiv(15, 12, 8)));
 }

@@ -139,6 +139,19 @@ const wxFont& DialogFont() {
   return font;
 }
 
+// Text controls whose line is taller than the rectangle the dialog units
+// give them: the dialog font of our toolkit has a taller line than the one
+// the templates were measured for, so such a control gets the height its
+// text needs, centred on its own rectangle, rather than a clipped line.
+bool HoldsOneTextLine(Kind kind) { return kind == Kind::Label || kind == Kind::CheckBox || kind == Kind::Radio; }
+
+wxRect TextControlRect(wxWindow* w, const CRect& r) {
+  const int need = w->GetBestSize().GetHeight();
+  const int height = r.Height();
+  if (need <= height) return wxRect(r.left, r.top, r.Width(), height);
+  return wxRect(r.left, r.top - (need - height) / 2, r.Width(), need);
+}
+
 unsigned VirtualKey(int k) {
   switch (k) {
     case WXK_LEFT: case WXK_NUMPAD_LEFT: return VK_LEFT;
@@ -661,6 +674,7 @@ void WxBackend::WindowCreated(CWnd* wnd) {
   }
   record->widget = w;
   w->SetFont(DialogFont());
+  if (HoldsOneTextLine(record->kind)) w->SetSize(TextControlRect(w, rc));
   if (record->kind != Kind::Panel && record->kind != Kind::Frame && !IsTopLevelKind(record->kind) &&
       record->kind != Kind::Slider && record->kind != Kind::Edit && record->kind != Kind::UpDown)
     BindFocus(w, h);
@@ -784,6 +798,8 @@ void WxBackend::WindowMoved(CWnd* wnd) {
     if (m->kind == Kind::TopFrame) top->Move(r.left, r.top);
   } else if (m->kind == Kind::Combo) {
     m->widget->SetSize(r.left, r.top, r.Width(), -1);
+  } else if (HoldsOneTextLine(m->kind)) {
+    m->widget->SetSize(TextControlRect(m->widget, r));
   } else {
     m->widget->SetSize(r.left, r.top, r.Width(), r.Height());
   }
