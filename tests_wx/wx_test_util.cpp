@@ -98,16 +98,16 @@ void ClickAt(wxPoint screen) {
   MouseUpAt(screen);
 }
 
-void PressKey(int wxKeyCode) {
+void PressKey(int wxKeyCode, int modifiers) {
   wxUIActionSimulator sim;
-  sim.Char(wxKeyCode);
+  sim.Char(wxKeyCode, modifiers);
   Settle(20);
 }
 
-void PressKeyIn(wxWindow* topLevel, int wxKeyCode) {
+void PressKeyIn(wxWindow* topLevel, int wxKeyCode, int modifiers) {
   wxSize size = topLevel->GetClientSize();
   MouseMoveTo(topLevel->ClientToScreen(wxPoint(size.x - 3, size.y - 3)));
-  PressKey(wxKeyCode);
+  PressKey(wxKeyCode, modifiers);
 }
 
 Script::Script(std::function<void()> rescue, int timeoutMs) : rescue_(std::move(rescue)), timeoutMs_(timeoutMs) {

@@ -27,10 +27,11 @@ void MouseDownAt(wxPoint screen);
 void MouseMoveTo(wxPoint screen);
 void MouseUpAt(wxPoint screen);
 void ClickAt(wxPoint screen);
-void PressKey(int wxKeyCode);
+// `modifiers`: wxMOD_CONTROL, wxMOD_SHIFT, wxMOD_ALT held with the key.
+void PressKey(int wxKeyCode, int modifiers = 0);
 // Keys reach the window under the pointer when no window manager gives out
 // the keyboard: the pointer goes to the top-level window first.
-void PressKeyIn(wxWindow* topLevel, int wxKeyCode);
+void PressKeyIn(wxWindow* topLevel, int wxKeyCode, int modifiers = 0);
 
 // A user's script that runs while the program waits in a loop of its own
 // (a modal dialog, a message box): each step runs on a timer tick, again on

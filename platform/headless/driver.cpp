@@ -210,6 +210,15 @@ bool Driver::ClickSliderChannel(CWnd* slider, int pos) {
   return MouseDown(slider, p) && MouseUp(slider, p);
 }
 
+bool Driver::ClickUpDown(CWnd* updown, bool upper) {
+  if (!AcceptsInput(updown)) return false;
+  CRect r;
+  updown->GetClientRect(&r);
+  int half = r.Height() / 2;
+  CPoint p(r.Width() / 2, upper ? half / 2 : half + (r.Height() - half) / 2);
+  return MouseDown(updown, p) && MouseUp(updown, p);
+}
+
 static CPoint RowPoint(CWnd* list, int row) {
   int top = static_cast<int>(list->SendMessage(LB_GETTOPINDEX));
   CRect r;

@@ -118,6 +118,9 @@ class Driver {
   bool DragSlider(CWnd* slider, const std::vector<int>& positions);
   // Clicks the slider's channel at the pixel of `pos` (one page toward it).
   bool ClickSliderChannel(CWnd* slider, int pos);
+  // Presses and releases the mouse on an up-down control's upper arrow
+  // (`upper`) or lower one.
+  bool ClickUpDown(CWnd* updown, bool upper);
   // Clicks or double-clicks a list-box row (scrolling it into view first).
   bool ClickListRow(CWnd* list, int row);
   bool DoubleClickListRow(CWnd* list, int row);

@@ -529,11 +529,81 @@ class UpDownClass : public WindowClass {
         return reinterpret_cast<LRESULT>(old);
       }
       case UDM_GETBUDDY: return reinterpret_cast<LRESULT>(FindState(buddy_) ? buddy_ : nullptr);
+      case WM_LBUTTONDOWN: {
+        HWND self = wnd.m_hWnd;
+        CRect r;
+        wnd.GetClientRect(&r);
+        bool upper = PointOf(lParam).y < r.Height() / 2;
+        wnd.SetCapture();
+        mouse_ = true;
+        if (FindState(self)) Step(wnd, upper);
+        return 0;
+      }
+      case WM_LBUTTONDBLCLK:
+        return Proc(wnd, WM_LBUTTONDOWN, wParam, lParam);
+      case WM_LBUTTONUP: {
+        if (!mouse_ || !HasCapture(wnd)) return 0;
+        HWND self = wnd.m_hWnd;
+        mouse_ = false;
+        ReleaseCapture();
+        if (FindState(self)) Scroll(wnd, SB_ENDSCROLL);
+        return 0;
+      }
+      case WM_CAPTURECHANGED:
+        mouse_ = false;
+        return 0;
       default: return GenericProc(wnd, message, wParam, lParam);
     }
   }
 
  private:
+  // One step toward the upper bound (`upper`) or the lower one: in a
+  // reversed range (the default, 100 down to 0) toward the upper bound is
+  // toward smaller numbers.
+  void Step(CWnd& wnd, bool upper) {
+    HWND self = wnd.m_hWnd;
+    WindowState* st = wnd.State();
+    // The step starts from the buddy's number when it holds a valid one.
+    if ((st->style & UDS_SETBUDDYINT) && FindState(buddy_)) {
+      std::optional<int> value = ParseInt(CWnd::FromHandle(buddy_)->GetWindowText());
+      if (value && *value == Clamp(*value)) pos_ = *value;
+    }
+    int toward = upper ? upper_ : lower_;
+    int other = upper ? lower_ : upper_;
+    NMUPDOWN nm;
+    nm.hdr.hwndFrom = self;
+    nm.hdr.idFrom = st->id;
+    nm.hdr.code = UDN_DELTAPOS;
+    nm.iPos = pos_;
+    nm.iDelta = toward >= other ? 1 : -1;
+    LRESULT refused = st->parent ? SendMessage(st->parent, WM_NOTIFY, st->id, reinterpret_cast<LPARAM>(&nm)) : 0;
+    if (!FindState(self)) return;
+    if (refused == 0 && nm.iDelta != 0) {
+      int lo = std::min(lower_, upper_);
+      int hi = std::max(lower_, upper_);
+      int target = pos_ + nm.iDelta;
+      if (target < lo || target > hi) {
+        if (wnd.GetStyle() & UDS_WRAP)
+          target = target < lo ? hi : lo;
+        else
+          target = std::clamp(target, lo, hi);
+      }
+      if (target != pos_) {
+        pos_ = target;
+        if ((wnd.GetStyle() & UDS_SETBUDDYINT) && FindState(buddy_))
+          CWnd::FromHandle(buddy_)->SetWindowText(std::to_string(pos_));
+        if (!FindState(self)) return;
+        CurrentBackend().ControlChanged(&wnd);
+      }
+    }
+    Scroll(wnd, SB_THUMBPOSITION);
+  }
+  void Scroll(CWnd& wnd, UINT code) {
+    WindowState* st = wnd.State();
+    if (!st || !st->parent) return;
+    SendMessage(st->parent, WM_VSCROLL, MAKEWPARAM(static_cast<int>(code), pos_), reinterpret_cast<LPARAM>(st->handle));
+  }
+
   int Clamp(int p) const {
     int lo = std::min(lower_, upper_);
     int hi = std::max(lower_, upper_);
@@ -543,6 +613,7 @@ class UpDownClass : public WindowClass {
   int upper_ = 0;
   int pos_ = 0;
   HWND buddy_ = nullptr;
+  bool mouse_ = false;
 };
 
 // ---- List box and combo box -----------------------------------------------------

@@ -26,6 +26,13 @@
 // - up-down: UDM_SETPOS writes its buddy's text; UDM_GETPOS reads the buddy's
 //   number, reporting an error in the high word (and the last valid
 //   position) while the text is no number within the range.
+//   A mouse press on the upper (lower) half steps the position one toward
+//   the upper (lower) bound of the range, from the buddy's number when it
+//   holds a valid one: UDN_DELTAPOS (WM_NOTIFY; a nonzero answer refuses the
+//   step), then the buddy's text, then WM_VSCROLL with SB_THUMBPOSITION and
+//   the position (sent also when the step was refused or the position is at
+//   its bound); the release sends WM_VSCROLL with SB_ENDSCROLL. UDS_WRAP
+//   wraps past a bound.
 #pragma once
 
 #include <string>

@@ -265,6 +265,17 @@ constexpr UINT UDM_SETPOS = WM_USER + 103;    // lParam position (low word)
 constexpr UINT UDM_GETPOS = WM_USER + 104;    // low word position, high word nonzero on error
 constexpr UINT UDM_SETBUDDY = WM_USER + 105;  // wParam HWND
 constexpr UINT UDM_GETBUDDY = WM_USER + 106;
+// Sent (WM_NOTIFY) before a click on an arrow moves the position; a nonzero
+// result refuses the move, and the parent may change iDelta.
+constexpr UINT UDN_DELTAPOS = static_cast<UINT>(-722);
+struct NMUPDOWN {
+  NMHDR hdr;
+  int iPos = 0;
+  int iDelta = 0;
+};
+// Scroll codes in the low word of WM_VSCROLL (the position in the high word).
+constexpr UINT SB_THUMBPOSITION = 4;
+constexpr UINT SB_ENDSCROLL = 8;
 
 // Command routing codes (CCmdTarget::OnCmdMsg).
 constexpr int CN_COMMAND = 0;

@@ -20,6 +20,7 @@
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/menu.h>
+#include <wx/accel.h>
 #if LUMARETH_HAVE_WEBVIEW
 #include <wx/webview.h>
 #endif
@@ -78,6 +79,7 @@ struct MirrorRecord {
   wxWindow* page = nullptr;  // the web view of an HTML view
   wxString pageUrl;
   std::unique_ptr<MenuBinding> menus;  // a frame with a menu
+  std::unordered_map<int, UINT> accelerators;  // toolkit id -> command id of a frame's keys
 };
 
 namespace {
@@ -180,6 +182,63 @@ unsigned VirtualKey(int k) {
   return 0;
 }
 
+// The toolkit's key code of a virtual key (0 for none we know).
+int ToolkitKey(unsigned vk) {
+  switch (vk) {
+    case VK_LEFT: return WXK_LEFT;
+    case VK_RIGHT: return WXK_RIGHT;
+    case VK_UP: return WXK_UP;
+    case VK_DOWN: return WXK_DOWN;
+    case VK_PRIOR: return WXK_PAGEUP;
+    case VK_NEXT: return WXK_PAGEDOWN;
+    case VK_HOME: return WXK_HOME;
+    case VK_END: return WXK_END;
+    case VK_RETURN: return WXK_RETURN;
+    case VK_ESCAPE: return WXK_ESCAPE;
+    case VK_BACK: return WXK_BACK;
+    case VK_TAB: return WXK_TAB;
+    case VK_DELETE: return WXK_DELETE;
+    case VK_INSERT: return WXK_INSERT;
+    case 0x20: return WXK_SPACE;
+    default: break;
+  }
+  if (vk >= 0x70 && vk <= 0x87) return WXK_F1 + static_cast<int>(vk - 0x70);
+  if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) return static_cast<int>(vk);
+  return 0;
+}
+
+// Toolkit ids of a frame's accelerator entries, above those of its menu items.
+constexpr int kAcceleratorIdBase = wxID_HIGHEST + 20001;
+
+// The accelerator table of a frame's top-level widget: every key of the
+// layer's table for the frame's resource, each under an id of its own.
+void InstallAccelerators(CWnd* wnd, wxWindow* widget, std::unordered_map<int, UINT>& commands) {
+  auto* frame = dynamic_cast<CFrameWnd*>(wnd);
+  const auto* table = frame ? ui::FindAccelerators(frame->GetResourceId()) : nullptr;
+  if (!table || table->empty()) return;
+  std::vector<wxAcceleratorEntry> entries;
+  for (const ui::Accelerator& a : *table) {
+    int key = (a.flags & ui::FVIRTKEY) ? ToolkitKey(a.key) : 0;
+    if (key == 0) continue;
+    int flags = wxACCEL_NORMAL;
+    if (a.flags & ui::FCONTROL) flags |= wxACCEL_CTRL;
+    if (a.flags & ui::FSHIFT) flags |= wxACCEL_SHIFT;
+    if (a.flags & ui::FALT) flags |= wxACCEL_ALT;
+    int id = kAcceleratorIdBase + static_cast<int>(entries.size());
+    entries.emplace_back(flags, key, id);
+    commands[id] = a.id;
+  }
+  if (!entries.empty()) widget->SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(entries.size()), entries.data()));
+}
+
+// True when the key is one of the accelerators of the widget's top-level
+// window: the toolkit then turns it into that window's command.
+bool IsAcceleratorKey(wxWindow* w, const wxKeyEvent& e) {
+  wxWindow* top = wxGetTopLevelParent(w);
+  const wxAcceleratorTable* table = top ? top->GetAcceleratorTable() : nullptr;
+  return table && table->IsOk() && table->GetCommand(e) != -1;
+}
+
 unsigned MouseKeys(const wxMouseEvent& e) {
   unsigned keys = 0;
   if (e.LeftIsDown()) keys |= MK_LBUTTON;
@@ -248,6 +307,10 @@ class View : public wxWindow {
     WxBackend* b = WxBackend::Active();
     unsigned vk = VirtualKey(e.GetKeyCode());
     if (!b || vk == 0 || vk == VK_TAB) return e.Skip();
+    // A key of the frame's accelerator table is the frame's command, not
+    // this window's key: left to the toolkit, it reaches the frame's table
+    // (and the layer only once).
+    if (message == WM_KEYDOWN && IsAcceleratorKey(this, e)) return e.Skip();
     b->ForwardKey(hwnd_, message, vk);
     // An edit still wants the character the key makes.
     if (kind_ == Kind::Edit) e.Skip();
@@ -590,11 +653,16 @@ void WxBackend::WindowCreated(CWnd* wnd) {
           if (WxBackend* b = WxBackend::Active()) b->MenuOpened(h, e.GetMenu());
           e.Skip();
         });
+      }
+      // The frame's keys work whichever widget has the keyboard: the
+      // toolkit looks them up from the focused widget to its top-level
+      // window, also when a native control has the focus.
+      InstallAccelerators(wnd, f, record->accelerators);
+      if (record->menus || !record->accelerators.empty())
         f->Bind(wxEVT_MENU, [h](wxCommandEvent& e) {
           WxBackend* b = WxBackend::Active();
           if (!b || !b->MenuChosen(h, e.GetId())) e.Skip();
         });
-      }
       f->SetClientSize(r.GetSize());
       BindTopLevel(f, h);
       f->SetDropTarget(new DropTarget(h));
@@ -1246,12 +1314,21 @@ void WxBackend::MenuOpened(HWND frame, wxMenu* menu) {
 
 bool WxBackend::MenuChosen(HWND frame, int itemId) {
   MirrorRecord* m = Find(frame);
-  if (!m || !m->menus) return false;
-  auto it = m->menus->commands.find(itemId);
-  if (it == m->menus->commands.end()) return false;
-  // As a menu does: the command arrives through the queue, once the
-  // toolkit's menu has closed.
-  Post(frame, WM_COMMAND, it->second, 0);
+  if (!m) return false;
+  UINT command = 0;
+  if (auto a = m->accelerators.find(itemId); a != m->accelerators.end()) {
+    command = a->second;
+  } else if (m->menus) {
+    auto it = m->menus->commands.find(itemId);
+    if (it == m->menus->commands.end()) return false;
+    command = it->second;
+  } else {
+    return false;
+  }
+  // As a menu does: the command arrives through the queue (once the
+  // toolkit's menu has closed), and the frame's routing asks the update
+  // handler when it does.
+  Post(frame, WM_COMMAND, command, 0);
   return true;
 }
 

@@ -6,6 +6,9 @@
 //   messages to the window the layer's hit testing (and capture) picks; keys
 //   as WM_KEYDOWN/WM_KEYUP/WM_CHAR; Enter and Esc of a top-level window go to
 //   the layer's focus window so that the dialog keys work as headless;
+// - a frame's accelerator table is also the toolkit's table of its window,
+//   so that its keys become the frame's WM_COMMAND whichever widget has the
+//   keyboard (our drawn widgets leave those keys to it);
 // - native buttons, check boxes and radio buttons post BM_CLICK, list and
 //   combo boxes post the pick message WM_USERPICK;
 // - whenever the layer posts a message or asks for a paint, the queue is
@@ -92,9 +95,9 @@ class WxBackend : public ui::Backend {
   // A menu of a frame's menu bar opens: its items take the states the
   // layer's update handlers give them (enabled, checked, text).
   void MenuOpened(HWND frame, wxMenu* menu);
-  // An item of a frame's menu bar was chosen: the layer's WM_COMMAND goes
-  // to the frame (whose routing asks the update handler again). False when
-  // the item is not one of the frame's menu.
+  // An item of a frame's menu bar was chosen, or a key of its accelerator
+  // table pressed: the layer's WM_COMMAND goes to the frame (whose routing
+  // asks the update handler again). False when the id is neither.
   bool MenuChosen(HWND frame, int itemId);
   void Post(HWND hwnd, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
   // Brings one widget up to date with its window's state.

@@ -302,6 +302,160 @@ TEST(ProgressAndUpDown, RangesPositionsAndBuddyText) {
   }
 }
 
+// Records what an up-down control sends on clicks: the step it proposes,
+// the buddy's changes and the scroll messages. It can refuse the step or
+// change its size, as a parent answering UDN_DELTAPOS may.
+class UpDownDialog : public RecordingDialog {
+ public:
+  using RecordingDialog::RecordingDialog;
+  LRESULT refuse = 0;
+  int replaceDelta = 0;  // nonzero: the parent's own step
+
+ protected:
+  BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) override {
+    auto* h = reinterpret_cast<NMHDR*>(lParam);
+    if (h->code != UDN_DELTAPOS) return FALSE;
+    auto* nm = reinterpret_cast<NMUPDOWN*>(lParam);
+    log.push_back("deltapos " + std::to_string(h->idFrom) + " " + std::to_string(nm->iPos) + " " +
+                  std::to_string(nm->iDelta));
+    if (replaceDelta != 0) nm->iDelta = replaceDelta;
+    *pResult = refuse;
+    return TRUE;
+  }
+  void OnVScroll(UINT code, UINT pos, CWnd* bar) override {
+    std::string name = code == SB_THUMBPOSITION ? "THUMBPOSITION" : code == SB_ENDSCROLL ? "ENDSCROLL" : std::to_string(code);
+    log.push_back("vscroll " + std::to_string(bar ? bar->GetDlgCtrlID() : 0) + " " + name + " " +
+                  std::to_string(static_cast<short>(pos)));
+  }
+};
+
+DialogTemplate UpDownTemplate(DWORD extra = 0) {
+  return Template({EDITTEXT(1056, 10, 30, 40, 14),
+                   CONTROL("", 1191, "msctls_updown32", UDS_SETBUDDYINT | UDS_AUTOBUDDY | UDS_ALIGNRIGHT | extra, 50,
+                           30, 10, 14)});
+}
+
+TEST(UpDown, ClicksStepWithinTheRangeTellTheParentAndWriteTheBuddy) {
+  // Each click: which arrow, then the buddy's text and the messages it sent.
+  struct Click { bool upper; std::string text; Log log; };
+  struct Case {
+    const char* name;
+    int lower, upper, start;  // start < lower..upper: leave the default
+    std::vector<Click> clicks;
+  };
+  const Case cases[] = {
+      {"rising range", 1, 10, 5,
+       {{true, "6", {"deltapos 1191 5 1", "command 1056 768", "vscroll 1191 THUMBPOSITION 6", "vscroll 1191 ENDSCROLL 6"}},
+        {false, "5", {"deltapos 1191 6 -1", "command 1056 768", "vscroll 1191 THUMBPOSITION 5", "vscroll 1191 ENDSCROLL 5"}}}},
+      {"at the upper bound nothing moves, but the parent still hears", 1, 10, 10,
+       {{true, "10", {"deltapos 1191 10 1", "vscroll 1191 THUMBPOSITION 10", "vscroll 1191 ENDSCROLL 10"}},
+        {false, "9", {"deltapos 1191 10 -1", "command 1056 768", "vscroll 1191 THUMBPOSITION 9", "vscroll 1191 ENDSCROLL 9"}}}},
+      {"reversed range: the upper arrow goes toward the smaller upper bound", 10, 0, 4,
+       {{true, "3", {"deltapos 1191 4 -1", "command 1056 768", "vscroll 1191 THUMBPOSITION 3", "vscroll 1191 ENDSCROLL 3"}},
+        {false, "4", {"deltapos 1191 3 1", "command 1056 768", "vscroll 1191 THUMBPOSITION 4", "vscroll 1191 ENDSCROLL 4"}}}},
+      {"negative positions", -5, 5, -5,
+       {{false, "-5", {"deltapos 1191 -5 -1", "vscroll 1191 THUMBPOSITION -5", "vscroll 1191 ENDSCROLL -5"}},
+        {true, "-4", {"deltapos 1191 -5 1", "command 1056 768", "vscroll 1191 THUMBPOSITION -4", "vscroll 1191 ENDSCROLL -4"}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Driver driver;
+    const DialogTemplate t = UpDownTemplate();
+    UpDownDialog dlg(t);
+    ASSERT_TRUE(dlg.Create(nullptr));
+    dlg.ShowWindow(SW_SHOW);
+    driver.Pump();
+    CSpinButtonCtrl& u = *static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(1191));
+    u.SetRange(static_cast<short>(c.lower), static_cast<short>(c.upper));
+    u.SetPos(c.start);
+    dlg.log.clear();
+    for (const Click& k : c.clicks) {
+      EXPECT_TRUE(driver.ClickUpDown(&u, k.upper));
+      EXPECT_EQ(dlg.GetDlgItemText(1056), k.text);
+      EXPECT_EQ(dlg.Take(), k.log);
+      EXPECT_EQ(static_cast<short>(LOWORD(static_cast<std::uintptr_t>(u.GetPos()))), std::stoi(k.text));
+    }
+    EXPECT_EQ(CWnd::GetCapture(), nullptr) << "the release gave the mouse back";
+  }
+}
+
+TEST(UpDown, DefaultRangeRunsFromAHundredDownToZero) {
+  Driver driver;
+  const DialogTemplate t = UpDownTemplate();
+  UpDownDialog dlg(t);
+  ASSERT_TRUE(dlg.Create(nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  driver.Pump();
+  CWnd* u = dlg.GetDlgItem(1191);
+  dlg.SetDlgItemText(1056, "0");
+  EXPECT_TRUE(driver.ClickUpDown(u, true));
+  EXPECT_EQ(dlg.GetDlgItemText(1056), "0") << "the upper arrow goes toward 0, where it already is";
+  EXPECT_TRUE(driver.ClickUpDown(u, false));
+  EXPECT_EQ(dlg.GetDlgItemText(1056), "1");
+  EXPECT_TRUE(driver.ClickUpDown(u, false));
+  EXPECT_EQ(dlg.GetDlgItemText(1056), "2");
+  dlg.SetDlgItemText(1056, "100");
+  EXPECT_TRUE(driver.ClickUpDown(u, false));
+  EXPECT_EQ(dlg.GetDlgItemText(1056), "100");
+}
+
+TEST(UpDown, TheStepStartsFromTheBuddysNumberAndTheParentMayRefuseOrResizeIt) {
+  Driver driver;
+  const DialogTemplate t = UpDownTemplate();
+  UpDownDialog dlg(t);
+  ASSERT_TRUE(dlg.Create(nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  driver.Pump();
+  CSpinButtonCtrl& u = *static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(1191));
+  u.SetRange(10, 10000);
+  u.SetPos(100);
+  // Typed text is where the next step starts; text that is no number in
+  // range leaves the last valid position.
+  dlg.SetDlgItemText(1056, "250");
+  EXPECT_TRUE(driver.ClickUpDown(&u, true));
+  EXPECT_EQ(dlg.GetDlgItemText(1056), "251");
+  dlg.SetDlgItemText(1056, "abc");
+  EXPECT_TRUE(driver.ClickUpDown(&u, false));
+  EXPECT_EQ(dlg.GetDlgItemText(1056), "250");
+  dlg.SetDlgItemText(1056, "20000");
+  EXPECT_TRUE(driver.ClickUpDown(&u, true));
+  EXPECT_EQ(dlg.GetDlgItemText(1056), "251");
+
+  dlg.log.clear();
+  dlg.refuse = 1;
+  EXPECT_TRUE(driver.ClickUpDown(&u, true));
+  EXPECT_EQ(dlg.GetDlgItemText(1056), "251") << "a refused step changes nothing";
+  EXPECT_EQ(dlg.Take(), (Log{"deltapos 1191 251 1", "vscroll 1191 THUMBPOSITION 251", "vscroll 1191 ENDSCROLL 251"}));
+  dlg.refuse = 0;
+  dlg.replaceDelta = 100;
+  EXPECT_TRUE(driver.ClickUpDown(&u, true));
+  EXPECT_EQ(dlg.GetDlgItemText(1056), "351") << "the parent's own step";
+  dlg.replaceDelta = -1000;
+  EXPECT_TRUE(driver.ClickUpDown(&u, true));
+  EXPECT_EQ(dlg.GetDlgItemText(1056), "10") << "a step beyond the range stops at its bound";
+}
+
+TEST(UpDown, WrapGoesRoundAndADisabledControlTakesNoClick) {
+  Driver driver;
+  const DialogTemplate t = UpDownTemplate(UDS_WRAP);
+  UpDownDialog dlg(t);
+  ASSERT_TRUE(dlg.Create(nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  driver.Pump();
+  CSpinButtonCtrl& u = *static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(1191));
+  u.SetRange(1, 3);
+  u.SetPos(3);
+  EXPECT_TRUE(driver.ClickUpDown(&u, true));
+  EXPECT_EQ(dlg.GetDlgItemText(1056), "1");
+  EXPECT_TRUE(driver.ClickUpDown(&u, false));
+  EXPECT_EQ(dlg.GetDlgItemText(1056), "3");
+  u.EnableWindow(FALSE);
+  dlg.log.clear();
+  EXPECT_FALSE(driver.ClickUpDown(&u, true));
+  EXPECT_EQ(dlg.GetDlgItemText(1056), "3");
+  EXPECT_TRUE(dlg.log.empty());
+}
+
 TEST(Statics, BlackFrameKeepsWhatIsDrawnAndPassesClicksToTheDialog) {
   Driver driver;
   struct Dlg : RecordingDialog {
