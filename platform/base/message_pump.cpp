@@ -8,4 +8,8 @@ void DrainMessageQueue() {
   if (g_drainer) g_drainer();
 }
 
-void SetMessageQueueDrainer(MessageQueueDrainer drainer) { g_drainer = drainer; }
+MessageQueueDrainer SetMessageQueueDrainer(MessageQueueDrainer drainer) {
+  MessageQueueDrainer previous = g_drainer;
+  g_drainer = drainer;
+  return previous;
+}

@@ -7,5 +7,5 @@ using MessageQueueDrainer = void (*)();
 
 // Removes every waiting message and delivers each synchronously.
 void DrainMessageQueue();
-// Installs the drain (null: nothing to drain).
-void SetMessageQueueDrainer(MessageQueueDrainer drainer);
+// Installs the drain (null: nothing to drain) and returns the one it replaces.
+MessageQueueDrainer SetMessageQueueDrainer(MessageQueueDrainer drainer);

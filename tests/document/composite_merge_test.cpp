@@ -107,7 +107,7 @@ TEST(CompositeMerge, MovingObjectsKeepTheFarthestOrNearestFromTheMean) {
 }
 
 TEST(CompositeMerge, EveryRowPassDrainsTheQueueOncePerRow) {
-  SetMessageQueueDrainer([] { ++g_drains; });
+  const MessageQueueDrainer previous = SetMessageQueueDrainer([] { ++g_drains; });
   Plane image(3, 5, 1, 1, 1), running(3, 5, 2, 2, 2), mean(3, 5, 0, 0, 0);
   std::vector<std::int32_t> sums(image.bytes.size(), 0);
   const struct { const char* what; std::function<void()> pass; } passes[] = {
@@ -123,7 +123,7 @@ TEST(CompositeMerge, EveryRowPassDrainsTheQueueOncePerRow) {
     p.pass();
     EXPECT_EQ(g_drains, 5) << p.what;
   }
-  SetMessageQueueDrainer(nullptr);
+  SetMessageQueueDrainer(previous);  // the window layer's drain, for the tests after this one
 }
 
 TEST(CompositeWalk, OrdersOverTheWholeList) {

@@ -115,8 +115,11 @@ void WatchingDrainer() {
 
 class DrainerGuard {
  public:
-  explicit DrainerGuard(MessageQueueDrainer d) { SetMessageQueueDrainer(d); }
-  ~DrainerGuard() { SetMessageQueueDrainer(nullptr); }
+  explicit DrainerGuard(MessageQueueDrainer d) : previous_(SetMessageQueueDrainer(d)) {}
+  ~DrainerGuard() { SetMessageQueueDrainer(previous_); }
+
+ private:
+  MessageQueueDrainer previous_;
 };
 
 // Bilinear interpolation written out per pixel from its definition: sy =

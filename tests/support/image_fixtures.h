@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "codec/ik5.h"
+#include "image/save_options.h"
 #include "image/zn_image.h"
 
 // Binds the imaging library for a test and restores the table afterwards, so
@@ -19,8 +20,12 @@ class ImagingLibraryTest : public ::testing::Test {
   void SetUp() override {
     LoadImagingLibraries();
     saved_ = Ik5Entries();
+    SetSaveOptionsProvider(nullptr);  // the savers' own defaults, whatever ran before
   }
-  void TearDown() override { Ik5Entries() = saved_; }
+  void TearDown() override {
+    Ik5Entries() = saved_;
+    SetSaveOptionsProvider(nullptr);
+  }
 
  private:
   Ik5Table saved_;
