@@ -125,13 +125,24 @@ void CTessalyDoc::RegisterBatchCommands() {
 
 // ---- Handlers ---------------------------------------------------------------------------
 
+namespace {
+
+// The family's handlers after their dialog is made: OK, an output folder that
+// cannot overwrite the sources, then the worker under the busy protocol.
+template <typename Dialog>
+void RunBatchCommand(CTessalyDoc& doc, Dialog& dlg, const std::function<int()>& worker) {
+  if (dlg.DoModal() != IDOK) return;
+  if (RefuseSourceFolderWithoutPrefix(doc, dlg.folderName, dlg.prefix)) return;
+  RunUnderBusyProtocol(doc, worker);
+}
+
+}  // namespace
+
 void CTessalyDoc::OnResizeAndProcess() {
   if (busy) return;
   commandKind = 1;
   CResizeSettingsDlg dlg;
-  if (dlg.DoModal() != IDOK) return;
-  if (RefuseSourceFolderWithoutPrefix(*this, dlg.folderName, dlg.prefix)) return;
-  RunUnderBusyProtocol(*this, [&] {
+  RunBatchCommand(*this, dlg, [&] {
     return RunResize(dlg.longSide * 10, dlg.folderName, dlg.prefix, dlg.quality * 10, dlg.sharpenChoice,
                      dlg.contrastChoice, dlg.rotationChoice, dlg.square, dlg.showFolder);
   });
@@ -141,9 +152,7 @@ void CTessalyDoc::OnResizeImages() {
   if (busy) return;
   commandKind = 4;
   CResizeSettingsDlg dlg;
-  if (dlg.DoModal() != IDOK) return;
-  if (RefuseSourceFolderWithoutPrefix(*this, dlg.folderName, dlg.prefix)) return;
-  RunUnderBusyProtocol(*this, [&] {
+  RunBatchCommand(*this, dlg, [&] {
     return RunResize(dlg.longSide * 10, dlg.folderName, dlg.prefix, dlg.quality * 10, 0, 0, 0, 0, dlg.showFolder);
   });
 }
@@ -152,9 +161,7 @@ void CTessalyDoc::OnResizeToHtml() {
   if (busy) return;
   commandKind = 2;
   CResizeSettingsDlg dlg;
-  if (dlg.DoModal() != IDOK) return;
-  if (RefuseSourceFolderWithoutPrefix(*this, dlg.folderName, dlg.prefix)) return;
-  RunUnderBusyProtocol(*this, [&] {
+  RunBatchCommand(*this, dlg, [&] {
     return RunResizeToHtml(dlg.longSide * 10, dlg.perRow, dlg.fileName, dlg.pageTitle, dlg.folderName, dlg.prefix,
                            dlg.gap, dlg.newWindow, dlg.link, dlg.quality * 10, dlg.sharpenChoice,
                            dlg.contrastChoice, dlg.rotationChoice, dlg.square, dlg.altText, dlg.embedSize,
@@ -166,9 +173,7 @@ void CTessalyDoc::OnResizeToSheet() {
   if (busy) return;
   commandKind = 3;
   CResizeSettingsDlg dlg;
-  if (dlg.DoModal() != IDOK) return;
-  if (RefuseSourceFolderWithoutPrefix(*this, dlg.folderName, dlg.prefix)) return;
-  RunUnderBusyProtocol(*this, [&] {
+  RunBatchCommand(*this, dlg, [&] {
     return RunResizeToSheet(dlg.longSide * 10, dlg.perRow, dlg.fileName, dlg.folderName, dlg.prefix, dlg.gap,
                             dlg.quality * 10, dlg.sharpenChoice, dlg.contrastChoice, dlg.rotationChoice,
                             dlg.square, dlg.showFolder, dlg.showResult);
@@ -179,18 +184,14 @@ void CTessalyDoc::OnTrim() {
   if (busy) return;
   commandKind = 1;
   COutputSettingsDlg dlg(1);
-  if (dlg.DoModal() != IDOK) return;
-  if (RefuseSourceFolderWithoutPrefix(*this, dlg.folderName, dlg.prefix)) return;
-  RunUnderBusyProtocol(*this, [&] { return RunTrim(dlg.folderName, dlg.prefix, dlg.ratioHeight, dlg.ratioWidth); });
+  RunBatchCommand(*this, dlg, [&] { return RunTrim(dlg.folderName, dlg.prefix, dlg.ratioHeight, dlg.ratioWidth); });
 }
 
 void CTessalyDoc::OnChangeSize() {
   if (busy) return;
   commandKind = 2;
   COutputSettingsDlg dlg(2);
-  if (dlg.DoModal() != IDOK) return;
-  if (RefuseSourceFolderWithoutPrefix(*this, dlg.folderName, dlg.prefix)) return;
-  RunUnderBusyProtocol(*this,
+  RunBatchCommand(*this, dlg,
                        [&] { return RunChangeSize(dlg.folderName, dlg.prefix, dlg.sizeHeight, dlg.sizeWidth); });
 }
 
@@ -198,9 +199,7 @@ void CTessalyDoc::OnSplit() {
   if (busy) return;
   commandKind = 3;
   COutputSettingsDlg dlg(3);
-  if (dlg.DoModal() != IDOK) return;
-  if (RefuseSourceFolderWithoutPrefix(*this, dlg.folderName, dlg.prefix)) return;
-  RunUnderBusyProtocol(*this, [&] {
+  RunBatchCommand(*this, dlg, [&] {
     return RunSplit(dlg.folderName, dlg.prefix, dlg.splitHeight, dlg.splitWidth, dlg.addMargin);
   });
 }
@@ -209,27 +208,21 @@ void CTessalyDoc::OnSaturationUp() {
   if (busy) return;
   CSaturationUpDlg dlg;
   dlg.mode = 5;
-  if (dlg.DoModal() != IDOK) return;
-  if (RefuseSourceFolderWithoutPrefix(*this, dlg.folderName, dlg.prefix)) return;
-  RunUnderBusyProtocol(*this, [&] { return RunSaturationUp(dlg.folderName, dlg.prefix, dlg.strength); });
+  RunBatchCommand(*this, dlg, [&] { return RunSaturationUp(dlg.folderName, dlg.prefix, dlg.strength); });
 }
 
 void CTessalyDoc::OnBatchFlipHorizontal() {
   if (busy) return;
   CSaturationUpDlg dlg;
   dlg.mode = 6;
-  if (dlg.DoModal() != IDOK) return;
-  if (RefuseSourceFolderWithoutPrefix(*this, dlg.folderName, dlg.prefix)) return;
-  RunUnderBusyProtocol(*this, [&] { return RunFlipHorizontal(dlg.folderName, dlg.prefix); });
+  RunBatchCommand(*this, dlg, [&] { return RunFlipHorizontal(dlg.folderName, dlg.prefix); });
 }
 
 void CTessalyDoc::OnBatchFlipVertical() {
   if (busy) return;
   CSaturationUpDlg dlg;
   dlg.mode = 7;
-  if (dlg.DoModal() != IDOK) return;
-  if (RefuseSourceFolderWithoutPrefix(*this, dlg.folderName, dlg.prefix)) return;
-  RunUnderBusyProtocol(*this, [&] { return RunFlipVertical(dlg.folderName, dlg.prefix); });
+  RunBatchCommand(*this, dlg, [&] { return RunFlipVertical(dlg.folderName, dlg.prefix); });
 }
 
 // ---- Resize workers -------------------------------------------------------------------------
