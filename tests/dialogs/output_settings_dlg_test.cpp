@@ -7,6 +7,7 @@
 #include "platform/base/profile.h"
 #include "platform/headless/driver.h"
 #include "res/output_settings_template.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -22,8 +23,8 @@ struct OutputSettings : ::testing::Test {
   Driver driver;
   CWnd main;
   TempDir config;  // a profile of the test's own
+  ScopedEnv env{"XDG_CONFIG_HOME", config.path().c_str()};
   void SetUp() override {
-    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
     ASSERT_TRUE(main.Create(nullptr, "Lumareth", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0));
     AfxSetMainWnd(&main);
   }

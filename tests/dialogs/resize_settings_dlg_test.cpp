@@ -12,6 +12,7 @@
 #include "document/tessaly_doc.h"
 #include "platform/base/profile.h"
 #include "platform/headless/driver.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -24,12 +25,13 @@ bool Enabled(CDialog& dlg, int id) { return dlg.GetDlgItem(id)->IsWindowEnabled(
 struct SettingsDialogs : ::testing::Test {
   TempDir config{"lumareth-rs-config"};
   TempDir cache{"lumareth-rs-cache"};
+  ScopedEnv env;
   std::unique_ptr<Driver> driver;
   std::unique_ptr<CTessalyDoc> doc;
   CWnd main;
   void SetUp() override {
-    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
-    setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
+    env.Set("XDG_CONFIG_HOME", config.path().string());
+    env.Set("XDG_CACHE_HOME", cache.path().string());
     driver = std::make_unique<Driver>();
     doc = std::make_unique<CTessalyDoc>();
     ASSERT_TRUE(main.Create(nullptr, "Lumareth", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 800, 600), nullptr, 0));
@@ -40,7 +42,6 @@ struct SettingsDialogs : ::testing::Test {
     main.DestroyWindow();
     doc.reset();
     driver.reset();
-    unsetenv("XDG_CACHE_HOME");
   }
   template <typename Dlg>
   INT_PTR Run(Dlg& dlg, std::function<void(CDialog&)> script) {

@@ -28,6 +28,7 @@
 #include "platform/base/profile.h"
 #include "platform/headless/driver.h"
 #include "res/resource.h"
+#include "support/run_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -60,10 +61,6 @@ Photo Broken(const std::string& name) {
   return p;
 }
 
-Driver* g_driver = nullptr;
-int g_pauses = 0;
-int g_stopAtPause = -1;
-
 // The colour at column x, picture row y counted from the top.
 Rgb At(const CZnImage& image, int x, int y) {
   const int row = image.height - 1 - y;
@@ -79,33 +76,8 @@ Rgb At(const CZnImage& image, int x, int y) {
                                        << want.r << "," << want.g << "," << want.b << ")";
 }
 
-class BatchRun : public ::testing::Test {
+class BatchRun : public RunFixture {
  protected:
-  void SetUp() override {
-    g_pauses = 0;
-    g_stopAtPause = -1;
-    SetPauseHandler([](DWORD) {
-      ++g_pauses;
-      if (g_pauses == g_stopAtPause && g_driver && g_pMainFrame && g_pMainFrame->processingDlg) {
-        g_driver->QueueClick(g_pMainFrame->processingDlg->GetDlgItem(IDC_STOP));
-      }
-    });
-    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
-    setenv("XDG_CACHE_HOME", cache.path().c_str(), 1);
-    const std::string runtime = run.path().string();
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    driver = std::make_unique<Driver>();
-    g_driver = driver.get();
-    folder = photos.path().string() + "/";
-  }
-  void TearDown() override {
-    app.reset();
-    g_driver = nullptr;
-    driver.reset();
-    SetPauseHandler(nullptr);
-    unsetenv("XDG_CACHE_HOME");
-  }
-
   void Write(const std::vector<Photo>& list) {
     LoadImagingLibraries();
     for (const Photo& p : list) {
@@ -128,25 +100,12 @@ class BatchRun : public ::testing::Test {
     }
   }
 
+  // Starts the program with the folder's first name picked.
   void Start() {
-    app = std::make_unique<CTessalyApp>();
-    ASSERT_TRUE(app->InitInstance());
-    frame = g_pMainFrame;
-    doc = g_pDoc;
-    driver->Pump();
     std::vector<std::string> names;
     for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    driver->fileDialogs().QueueOk(folder + names.front());
-    ASSERT_TRUE(frame->ExecuteCommand(ID_OPEN_SOURCE_FOLDER));
-  }
-
-  void Unmark(const std::string& name) {
-    for (std::size_t i = 0; i < doc->fileNames.size(); ++i) {
-      if (doc->fileNames[i] == name) {
-        ASSERT_TRUE(driver->DoubleClickListRow(frame->RightList(), static_cast<int>(i)));
-      }
-    }
+    StartWith(names.front());
   }
 
   // Runs a command whose dialog is confirmed with OK as it opens.
@@ -194,16 +153,6 @@ class BatchRun : public ::testing::Test {
     WriteProfileInt("saido", "slider1", strength);
   }
 
-  std::vector<std::string> OutputRows() const {
-    std::vector<std::string> rows;
-    for (int i = 0; i < frame->GetLeftListCount(); ++i) {
-      std::string text;
-      frame->LeftList()->GetText(i, text);
-      rows.push_back(text);
-    }
-    return rows;
-  }
-
   std::vector<std::string> FilesIn(const std::string& path) const {
     std::vector<std::string> names;
     if (!fs::exists(path)) return names;
@@ -232,15 +181,6 @@ class BatchRun : public ::testing::Test {
     return texts.empty() ? std::string() : texts.back();
   }
 
-  TempDir photos{"lumareth-batch"};
-  TempDir config{"lumareth-batch-config"};
-  TempDir cache{"lumareth-batch-cache"};
-  TempDir run{"lumareth-batch-rt"};
-  std::string folder;
-  std::unique_ptr<Driver> driver;
-  std::unique_ptr<CTessalyApp> app;
-  CMainFrame* frame = nullptr;
-  CTessalyDoc* doc = nullptr;
 };
 
 constexpr int kJpegTolerance = 12;
@@ -446,7 +386,7 @@ TEST_F(BatchRun, ContactSheetWithNothingWrittenOrStoppedLeavesNothingOfOurs) {
   ResizeSettings s;
   s.fileName = "sheet";
   Store(s);
-  g_stopAtPause = 2;  // "中止" clicked while the second file waits: seen before the third
+  StopAtPause(2);  // "中止" clicked while the second file waits: seen before the third
   Run(ID_RESIZE_TO_SHEET);
   const std::string out = folder + "resize";
   EXPECT_EQ(Message(), "処理を中止しました。");
@@ -455,7 +395,7 @@ TEST_F(BatchRun, ContactSheetWithNothingWrittenOrStoppedLeavesNothingOfOurs) {
   EXPECT_TRUE(LeftoverParts().empty()) << "the parts of a stopped run are gone too";
   EXPECT_EQ(doc->busy, 0);
 
-  g_stopAtPause = -1;
+  StopAtPause(-1);
   for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) Unmark(name);
   Run(ID_RESIZE_TO_SHEET);
   EXPECT_EQ(Message(), folder + "\r\nの画像をリサイズし、\r\n" + out + "\r\nに保存しました。\r\n\r\n" + out +
@@ -607,7 +547,7 @@ TEST_F(BatchRun, StopDuringASplitKeepsTheWholeFileBeforeIt) {
   StoreOutput("tiles", "");
   WriteProfileString("edit", "editWidth2", "20");
   WriteProfileString("edit", "editLength2", "20");
-  g_stopAtPause = 2;  // "中止" clicked while the second file waits: its tiles are all written
+  StopAtPause(2);  // "中止" clicked while the second file waits: its tiles are all written
   Run(ID_SPLIT);
   EXPECT_EQ(OutputRows(), (std::vector<std::string>{"a_0_0.jpg", "a_1_0.jpg", "b_0_0.jpg", "b_1_0.jpg"}));
   EXPECT_EQ(Message(), "処理を中止しました。");

@@ -20,6 +20,7 @@
 #include "platform/base/profile.h"
 #include "platform/headless/driver.h"
 #include "res/resource.h"
+#include "support/run_fixture.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -33,35 +34,8 @@ struct Photo {
   int height = 6;
 };
 
-Driver* g_driver = nullptr;
-int g_pauses = 0;
-int g_stopAtPause = -1;  // the pause at which "中止" is clicked
-
-class CompositeRun : public ::testing::Test {
+class CompositeRun : public RunFixture {
  protected:
-  void SetUp() override {
-    g_pauses = 0;
-    g_stopAtPause = -1;
-    SetPauseHandler([](DWORD) {
-      ++g_pauses;
-      if (g_pauses == g_stopAtPause && g_driver && g_pMainFrame && g_pMainFrame->processingDlg) {
-        g_driver->QueueClick(g_pMainFrame->processingDlg->GetDlgItem(IDC_STOP));
-      }
-    });
-    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
-    const std::string runtime = run.path().string();
-    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-    driver = std::make_unique<Driver>();
-    g_driver = driver.get();
-    folder = photos.path().string() + "/";
-  }
-  void TearDown() override {
-    app.reset();
-    g_driver = nullptr;
-    driver.reset();
-    SetPauseHandler(nullptr);
-  }
-
   void Write(const std::vector<Photo>& list) {
     LoadImagingLibraries();
     for (const Photo& p : list) {
@@ -76,24 +50,7 @@ class CompositeRun : public ::testing::Test {
     }
   }
 
-  // Starts the program and opens the folder with `selected` picked.
-  void Start(const std::string& selected) {
-    app = std::make_unique<CTessalyApp>();
-    ASSERT_TRUE(app->InitInstance());
-    frame = g_pMainFrame;
-    doc = g_pDoc;
-    driver->Pump();
-    driver->fileDialogs().QueueOk(folder + selected);
-    ASSERT_TRUE(frame->ExecuteCommand(ID_OPEN_SOURCE_FOLDER));
-  }
-
-  void Unmark(const std::string& name) {
-    for (std::size_t i = 0; i < doc->fileNames.size(); ++i) {
-      if (doc->fileNames[i] == name) {
-        ASSERT_TRUE(driver->DoubleClickListRow(frame->RightList(), static_cast<int>(i)));
-      }
-    }
-  }
+  void Start(const std::string& selected) { StartWith(selected); }
 
   // Sets the dialog's stored values, then runs the command with OK.
   void RunCommand(UINT id, bool saveAll, int decay = 0, const std::string& out = "out",
@@ -106,16 +63,6 @@ class CompositeRun : public ::testing::Test {
     driver->shell().Clear();
     driver->OnNextModal([&](CDialog& d) { driver->Click(&d, IDOK); });
     frame->ExecuteCommand(id);
-  }
-
-  std::vector<std::string> OutputRows() const {
-    std::vector<std::string> rows;
-    for (int i = 0; i < frame->GetLeftListCount(); ++i) {
-      std::string text;
-      frame->LeftList()->GetText(i, text);
-      rows.push_back(text);
-    }
-    return rows;
   }
 
   int GreyOf(const std::string& name) const {
@@ -134,15 +81,6 @@ class CompositeRun : public ::testing::Test {
   std::string EndMessage(const char* middle) const {
     return folder + middle + folder + "out\r\nに保存しました。";
   }
-
-  TempDir photos{"lumareth-run"};
-  TempDir config{"lumareth-run-config"};
-  TempDir run{"lumareth-run-rt"};
-  std::string folder;
-  std::unique_ptr<Driver> driver;
-  std::unique_ptr<CTessalyApp> app;
-  CMainFrame* frame = nullptr;
-  CTessalyDoc* doc = nullptr;
 };
 
 constexpr const char* kComposite = "\r\nの画像をコンポジット合成し、\r\n";
@@ -263,7 +201,7 @@ TEST_F(CompositeRun, FilesOfAnotherSizeOrUnreadableAreSkipped) {
 TEST_F(CompositeRun, StopFromTheProcessingDialog) {
   Write({{"a.jpg", 10}, {"b.jpg", 20}, {"c.jpg", 30}, {"d.jpg", 40}});
   Start("a.jpg");
-  g_stopAtPause = 2;  // "中止" clicked while the second file waits
+  StopAtPause(2);  // "中止" clicked while the second file waits
   RunCommand(ID_LIGHTEN, true);
   EXPECT_EQ(OutputRows(), (std::vector<std::string>{"a.jpg", "b.jpg"})) << "results before the stop stay";
   EXPECT_EQ(driver->messageBoxes().Texts().back(), "処理を中止しました。");
