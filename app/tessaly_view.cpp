@@ -336,31 +336,26 @@ void CTessalyView::OnLButtonUp(UINT /*nFlags*/, CPoint point) {
       case 2: image->MaskGradientVertical(h - dragStart.y, h - dragEnd.y, 0, 255); break;
       case 3: image->MaskGradientLine(dragStart.x, h - dragStart.y, dragEnd.x, h - dragEnd.y, 0, 255); break;
       case 4: image->MaskGradientRadial(dragStart.x, h - dragStart.y, dragEnd.x, h - dragEnd.y, 0, 255); break;
-      case 5: {
+      case 5:
+      case 6:
+      case 8:
+      case 9: {
+        // A rectangle (5, 8) or an ellipse (6, 9), cut out of a new mask
+        // (5, 6) or added to the mask there is (8, 9).
         CRect r = Corners(dragStart, dragEnd);
-        region.CreateRectRgn(r.left, r.top, r.right, r.bottom);
-        image->MaskFromRegion(&region);
-        break;
-      }
-      case 6: {
-        CRect r = Corners(dragStart, dragEnd);
-        region.CreateEllipticRgn(r.left, r.top, r.right, r.bottom);
-        image->MaskFromRegion(&region);
+        if (Tool() == 5 || Tool() == 8) {
+          region.CreateRectRgn(r.left, r.top, r.right, r.bottom);
+        } else {
+          region.CreateEllipticRgn(r.left, r.top, r.right, r.bottom);
+        }
+        if (Tool() <= 6) {
+          image->MaskFromRegion(&region);
+        } else {
+          image->AddMaskRegion(&region);
+        }
         break;
       }
       case 7: image->AddMaskGradientRadial(dragStart.x, h - dragStart.y, dragEnd.x, h - dragEnd.y, 0, 255); break;
-      case 8: {
-        CRect r = Corners(dragStart, dragEnd);
-        region.CreateRectRgn(r.left, r.top, r.right, r.bottom);
-        image->AddMaskRegion(&region);
-        break;
-      }
-      case 9: {
-        CRect r = Corners(dragStart, dragEnd);
-        region.CreateEllipticRgn(r.left, r.top, r.right, r.bottom);
-        image->AddMaskRegion(&region);
-        break;
-      }
       default: break;
     }
     CRect visible = GetVisibleImageRect();

@@ -154,6 +154,14 @@ wxRect TextControlRect(wxWindow* w, const CRect& r) {
   return wxRect(r.left, r.top - (need - height) / 2, r.Width(), need);
 }
 
+// A check box or radio button shows the layer's text and check state.
+template <typename Button>
+void SyncCheck(Button* button, CWnd* wnd, const wxString& text) {
+  if (button->GetLabel() != text) button->SetLabel(text);
+  const bool on = wnd->SendMessage(BM_GETCHECK) == BST_CHECKED;
+  if (button->GetValue() != on) button->SetValue(on);
+}
+
 unsigned VirtualKey(int k) {
   switch (k) {
     case WXK_LEFT: case WXK_NUMPAD_LEFT: return VK_LEFT;
@@ -1133,20 +1141,12 @@ void WxBackend::Sync(HWND hwnd) {
     case Kind::PushButton:
       if (w->GetLabel() != text) w->SetLabel(text);
       break;
-    case Kind::CheckBox: {
-      auto* c = static_cast<wxCheckBox*>(w);
-      if (c->GetLabel() != text) c->SetLabel(text);
-      bool on = wnd->SendMessage(BM_GETCHECK) == BST_CHECKED;
-      if (c->GetValue() != on) c->SetValue(on);
+    case Kind::CheckBox:
+      SyncCheck(static_cast<wxCheckBox*>(w), wnd, text);
       break;
-    }
-    case Kind::Radio: {
-      auto* c = static_cast<wxRadioButton*>(w);
-      if (c->GetLabel() != text) c->SetLabel(text);
-      bool on = wnd->SendMessage(BM_GETCHECK) == BST_CHECKED;
-      if (c->GetValue() != on) c->SetValue(on);
+    case Kind::Radio:
+      SyncCheck(static_cast<wxRadioButton*>(w), wnd, text);
       break;
-    }
     case Kind::Progress: {
       auto* g = static_cast<wxGauge*>(w);
       int low = static_cast<int>(wnd->SendMessage(PBM_GETRANGE, TRUE));
