@@ -214,6 +214,27 @@ class CZnImage {
   // pixels = (1 + amount) × over − amount × base; needs both planes. No progress.
   void BoostSaturation(double amount);
 
+  // ---- Effect routines (effects/) -------------------------------------------------------
+  // Each reads `basePixels` (the caller's copy of the picture) and writes
+  // `pixels`; see effects/effect_contract.h for what they share.
+  // The output plane of an effect: `pixels` allocated zero-filled when
+  // absent. False when there is nothing to compute (no area or no base).
+  bool PrepareEffectOutput();
+  // `pixels` becomes the base copy again: what a routine does with
+  // arguments it cannot use.
+  void KeepBase();
+  // Sorts buffer[first..last] ascending in place (nothing when first >= last).
+  static void SortBytes(BYTE* buffer, int first, int last);
+  // The metallic tone curve scaled by k (10..70): grey first (the base plane
+  // is overwritten with the grey values), in colour, or blended with the
+  // base by weight / 255 (illustration).
+  void MetalGray(int k);
+  void MetalColor(int k);
+  void Illustration(int k, int weight);
+  // Every pixel from a random neighbour within radius / 2 (radius >= 1;
+  // below that the picture stays the base copy). Reseeds the generator.
+  void SprayUniform(int radius);
+
   // ---- Geometric transforms and resampling (zn_image_geometry.cpp) -------------------
   // All but CropToSquare, Resize and ResizeBilinear read `basePixels` (the
   // caller's copy of the picture) and write `pixels`. Stored rows count from the
