@@ -90,6 +90,7 @@ class EffectRun {
   // The busy state of the main window for the rest of the run.
   void BeginBusy();
   bool AskColour();
+  void RestoreCurrentState();
 
   CTessalyDoc& doc_;
   const EffectCommand& command_;

@@ -105,6 +105,7 @@ CTessalyDoc::CTessalyDoc() {
   OnCommandId(ID_FILE_SAVE, &CTessalyDoc::OnFileSave);
   RegisterCompositeCommands();
   RegisterEditorCommands();
+  RegisterEffectCommands();
   RegisterBatchCommands();
 }
 

@@ -211,6 +211,11 @@ class CTessalyDoc : public CDocument {
   // the mode and the frame's mask tool are off.
   void EndCompositeMode(bool commit);
 
+  // Effect commands (effect_command.cpp): the shared update handler on every
+  // effect id, and each built command on its row of the command table.
+  void RegisterEffectCommands();
+  void OnEffectCommand(UINT id);
+
   // Fill dialog and new plain picture.
   void OnNewPlainImage();
 
