@@ -10,6 +10,7 @@
 
 #include "image/pixel_math.h"
 #include "image/zn_image.h"
+#include "image/row_bands.h"
 #include "platform/base/crt_random.h"
 #include "platform/base/progress.h"
 
@@ -47,15 +48,19 @@ const BYTE* RowOf(const BYTE* plane, int stride, std::int64_t r) {
 
 // Calls fn(input pixel, output pixel) for every pixel, stored rows upward and
 // columns left to right, with one progress step per row.
+// Every pixel is mapped on its own, so the rows run in bands on several
+// threads; the progress steps stay on the calling thread.
 template <typename Fn>
 void MapPixels(const BYTE* from, BYTE* to, int width, int height, Fn&& fn) {
   const int stride = CZnImage::StrideOf(width);
-  for (int r = 0; r < height; ++r) {
-    const BYTE* in = RowOf(from, stride, r);
-    BYTE* out = RowOf(to, stride, r);
-    for (int x = 0; x < width; ++x) fn(in + x * 3, out + x * 3);
-    ProgressStep();
-  }
+  lumareth::image::ForEachRowBand(height, static_cast<std::size_t>(width), [&](int first, int last) {
+    for (int r = first; r < last; ++r) {
+      const BYTE* in = RowOf(from, stride, r);
+      BYTE* out = RowOf(to, stride, r);
+      for (int x = 0; x < width; ++x) fn(in + x * 3, out + x * 3);
+    }
+  });
+  for (int r = 0; r < height; ++r) ProgressStep();
 }
 
 // The same byte map applied to the three bytes of every pixel.
@@ -270,17 +275,14 @@ void CZnImage::GetHistograms(int* red, int* green, int* blue) {
 void CZnImage::Gamma(double red, double green, double blue) {
   if (red == 0 || green == 0 || blue == 0) return;
   if (!PrepareBaseToPixels()) return;
-  const int stride = Stride();
-  for (int r = 0; r < height; ++r) {
-    const double power[3] = {1 / blue, 1 / green, 1 / red};
-    const BYTE* in = RowOf(basePixels, stride, r);
-    BYTE* out = RowOf(pixels, stride, r);
-    for (int x = 0; x < width; ++x)
-      for (int k = 0; k < 3; ++k)
-        out[x * 3 + k] =
-            RealToByte(255 * std::pow(in[x * 3 + k] * 0.00392156862745098, power[k]));
-    ProgressStep();
-  }
+  // A channel's result depends on its own byte only: one table per channel.
+  const double power[3] = {1 / blue, 1 / green, 1 / red};
+  BYTE table[3][256];
+  for (int k = 0; k < 3; ++k)
+    for (int v = 0; v < 256; ++v) table[k][v] = RealToByte(255 * std::pow(v * 0.00392156862745098, power[k]));
+  MapPixels(basePixels, pixels, width, height, [&table](const BYTE* in, BYTE* out) {
+    for (int k = 0; k < 3; ++k) out[k] = table[k][in[k]];
+  });
 }
 
 void CZnImage::Invert() {

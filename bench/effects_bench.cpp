@@ -1,0 +1,78 @@
+// The colour and tone effects on a generated 24-megapixel frame (6000 × 4000),
+// each as the command runs it (base copy, routine, base released), printed as
+// a ratio to one memcpy of the plane; then the whole course of one command
+// with its history snapshot, as a ratio to saving the frame as a JPEG file.
+// Run by hand:
+//   build/bench/effects_bench [repeats]
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/bench_frame.h"
+#include "codec/ik5.h"
+#include "image/save_options.h"
+
+using namespace bench;
+
+namespace {
+
+struct Case {
+  const char* name;
+  std::function<void(CZnImage&)> routine;
+};
+
+// What every effect command does around its routine.
+void AsCommand(CZnImage& image, const std::function<void(CZnImage&)>& routine) {
+  image.CopyPixelsToBase();
+  routine(image);
+  image.FreeBase();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  std::printf("frame %d x %d, best of %d runs\n", kWidth, kHeight, repeats);
+  LoadImagingLibraries();
+  const std::vector<BYTE> frame = MakeFrame();
+  const double copy = MemcpyTime(repeats, frame);
+  std::printf("%-40s %9.2f ms   1.00 x memcpy\n", "memcpy of the plane", copy * 1e3);
+
+  const std::vector<Case> cases = {
+      {"ChangeHSB (40, 30, 20)", [](CZnImage& im) { im.ChangeHSB(40, 30, 20); }},
+      {"ChangeRGB (30, -20, 10)", [](CZnImage& im) { im.ChangeRGB(30, -20, 10); }},
+      {"ChangeCMYBaseToOver (20, 10, -10)", [](CZnImage& im) { im.ChangeCMYBaseToOver(20, 10, -10); }},
+      {"FillColor", [](CZnImage& im) { im.FillColor(10, 20, 30); }},
+      {"ColorAverageBaseToOver (120, 130, 140)", [](CZnImage& im) { im.ColorAverageBaseToOver(120, 130, 140); }},
+      {"Levels (64..192, all channels)", [](CZnImage& im) { im.Levels(0.0f, 255.0f, 64.0f, 192.0f, 0); }},
+      {"Gamma (0.8, 1.0, 1.5)", [](CZnImage& im) { im.Gamma(0.8, 1.0, 1.5); }},
+      {"Invert", [](CZnImage& im) { im.Invert(); }},
+      {"Grayscale", [](CZnImage& im) { im.Grayscale(); }},
+      {"ChangeBrightness (40)", [](CZnImage& im) { im.ChangeBrightness(40); }},
+      {"Posterize (4)", [](CZnImage& im) { im.Posterize(4); }},
+      {"TwoTone (128)", [](CZnImage& im) { im.TwoTone(128); }},
+  };
+  for (const Case& c : cases) {
+    const double t = BestOf(repeats, frame, [&](CZnImage& im) { AsCommand(im, c.routine); });
+    std::printf("%-40s %9.2f ms %6.2f x memcpy\n", c.name, t * 1e3, t / copy);
+  }
+
+  // The whole course: the routine and the snapshot of the new state, against
+  // one save of the frame as a JPEG file (quality 100).
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lumareth_effects_bench";
+  std::filesystem::create_directories(dir);
+  const std::string snapshot = (dir / "state.tmp").string();
+  const std::string jpeg = (dir / "frame.jpg").string();
+  const double save = BestOf(repeats, frame, [&](CZnImage& im) { im.SaveFile(jpeg, kSaveJpeg, 100); });
+  const double command = BestOf(repeats, frame, [&](CZnImage& im) {
+    AsCommand(im, [](CZnImage& image) { image.ChangeHSB(40, 30, 20); });
+    im.SaveSnapshot(snapshot);
+  });
+  std::printf("%-40s %9.2f ms\n", "JPEG save of the frame", save * 1e3);
+  std::printf("%-40s %9.2f ms %6.2f x the JPEG save\n", "hue command with its snapshot", command * 1e3,
+              command / save);
+  std::filesystem::remove_all(dir);
+  return 0;
+}

@@ -1,0 +1,54 @@
+// The row bands of the per-pixel maps: every row once, and the same bytes as
+// one pass from the first row to the last.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <vector>
+
+#include "image/row_bands.h"
+#include "image/zn_image.h"
+
+namespace {
+
+TEST(RowBands, EveryRowRunsExactlyOnceWhateverTheSize) {
+  struct Case {
+    int rows;
+    std::size_t pixelsPerRow;
+  };
+  // Small work runs inline; large work (rows x pixels past the threshold) in bands.
+  for (const Case c : {Case{0, 10}, Case{1, 1}, Case{7, 3}, Case{3, 1000000}, Case{100, 10000}, Case{4001, 6000}}) {
+    std::vector<std::atomic<int>> visits(static_cast<std::size_t>(c.rows));
+    lumareth::image::ForEachRowBand(c.rows, c.pixelsPerRow, [&](int first, int last) {
+      ASSERT_LE(0, first);
+      ASSERT_LE(first, last);
+      ASSERT_LE(last, c.rows);
+      for (int r = first; r < last; ++r) visits[static_cast<std::size_t>(r)]++;
+    });
+    for (int r = 0; r < c.rows; ++r) EXPECT_EQ(visits[static_cast<std::size_t>(r)].load(), 1) << c.rows << " row " << r;
+  }
+}
+
+TEST(RowBands, AMapOverALargePictureGivesTheBytesOfTheFormula) {
+  // Large enough for the bands to run on several threads.
+  const int w = 600, h = 500;
+  CZnImage image(w, h);
+  const int stride = image.Stride();
+  for (int r = 0; r < h; ++r)
+    for (int i = 0; i < w * 3; ++i) image.pixels[r * stride + i] = static_cast<BYTE>((r * 7 + i * 13) & 0xFF);
+  image.CopyPixelsToBase();
+  image.Gamma(0.8, 1.0, 1.5);
+  const double power[3] = {1 / 1.5, 1 / 1.0, 1 / 0.8};
+  int wrong = 0;
+  for (int r = 0; r < h; ++r)
+    for (int x = 0; x < w; ++x)
+      for (int k = 0; k < 3; ++k) {
+        const BYTE in = image.basePixels[r * stride + x * 3 + k];
+        const double v = 255 * std::pow(in * 0.00392156862745098, power[k]);
+        const int expected = v > 255 ? 255 : static_cast<int>(v);
+        wrong += image.pixels[r * stride + x * 3 + k] != expected;
+      }
+  EXPECT_EQ(wrong, 0);
+}
+
+}  // namespace
