@@ -75,7 +75,7 @@ TEST(EffectKernels, ConeIsThePrintedElevenByEleven) {
   EXPECT_EQ(SumOf(cone), 472);
 }
 
-TEST(EffectKernels, BlurStrengthsAreCentredPartsOfTheCone) {
+TEST(EffectKernels, BlurStrengthsAreTheMiddleOfTheCone) {
   // The weight depends only on the distance, so each smaller blur is the
   // middle of the printed cone.
   const Rows cone = PrintedCone();
