@@ -345,6 +345,60 @@ TEST_F(WxBackendTest, BlackFrameShowsExactlyThePixelsDrawnIntoItsSurface) {
                                 << int(shown.GetGreen(5, 5)) << "," << int(shown.GetBlue(5, 5));
 }
 
+// Counts the surface changes of one window on their way to the toolkit.
+class CountingWxBackend : public WxBackend {
+ public:
+  void SurfaceChanged(CWnd* wnd) override {
+    if (wnd && wnd->m_hWnd == watched) ++changes;
+    WxBackend::SurfaceChanged(wnd);
+  }
+  HWND watched = nullptr;
+  int changes = 0;
+};
+
+TEST_F(WxBackendTest, ABlockDrawnThroughGetDCIsOneChangeAndShowsExactly) {
+  backend_.reset();
+  auto counting = std::make_unique<CountingWxBackend>();
+  CountingWxBackend& backend = *counting;
+  backend_ = std::move(counting);
+  QualityDlg dlg;
+  ASSERT_NO_FATAL_FAILURE(Open(dlg));
+  CWnd* frame = dlg.GetDlgItem(kFrame);
+  CRect r;
+  frame->GetClientRect(&r);
+  ASSERT_GT(r.Width(), 4);
+  ASSERT_GT(r.Height(), 4);
+  auto colour = [](int x, int y) {
+    return RGB(static_cast<BYTE>(x * 13 + 7), static_cast<BYTE>(y * 29), static_cast<BYTE>(x * y + 90));
+  };
+  backend.watched = frame->m_hWnd;
+  // The block inside the frame's black ring, which its own painting keeps.
+  const CRect block(1, 1, r.Width() - 1, r.Height() - 1);
+  CDC* dc = frame->GetDC();
+  for (int y = block.top; y < block.bottom; ++y)
+    for (int x = block.left; x < block.right; ++x) dc->SetPixelV(x, y, colour(x, y));
+  EXPECT_EQ(backend.changes, 0);
+  frame->ReleaseDC(dc);
+  EXPECT_EQ(backend.changes, 1) << block.Width() * block.Height() << " pixels, one refresh";
+  const RasterSurface* layer = frame->GetSurface();
+  for (int y = block.top; y < block.bottom; ++y)
+    for (int x = block.left; x < block.right; ++x) ASSERT_EQ(layer->GetPixel(x, y), colour(x, y)) << x << "," << y;
+  // The one refresh brings the whole block to the screen.
+  wxWindow* w = Item(dlg, kFrame);
+  auto shown = [&] {
+    wxImage screen = ScreenPixels(w);
+    for (int y = block.top; y < block.bottom; ++y)
+      for (int x = block.left; x < block.right; ++x) {
+        const COLORREF want = colour(x, y);
+        if (screen.GetRed(x, y) != GetRValue(want) || screen.GetGreen(x, y) != GetGValue(want) ||
+            screen.GetBlue(x, y) != GetBValue(want))
+          return false;
+      }
+    return true;
+  };
+  EXPECT_TRUE(WaitFor(shown));
+}
+
 TEST_F(WxBackendTest, ClicksOverABlackFrameReachTheDialog) {
   class ClickDlg : public QualityDlg {
    public:

@@ -33,7 +33,18 @@ void RasterSurface::MarkChanged(const CRect& rect) {
   CRect clipped;
   if (!clipped.IntersectRect(rect, Bounds())) return;
   changed_.UnionRect(changed_, clipped);
+  if (batchDepth_ > 0) {
+    batched_.UnionRect(batched_, clipped);
+    return;
+  }
   if (handler_) handler_(clipped);
+}
+
+void RasterSurface::EndChangeBatch(bool report) {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  const CRect batched = batched_;
+  batched_.SetRectEmpty();
+  if (report && handler_ && !batched.IsRectEmpty()) handler_(batched);
 }
 
 CRect RasterSurface::TakeChangedRect() {

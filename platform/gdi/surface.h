@@ -8,7 +8,8 @@
 // rectangle it may have touched. The window layer either installs a change
 // handler (called once per operation, so it should only merge the rectangle
 // into an update region) or collects the accumulated rectangle later with
-// TakeChangedRect.
+// TakeChangedRect. Drawing that goes pixel by pixel opens a change batch
+// around its work, so that the handler hears of it once.
 #pragma once
 
 #include <cstddef>
@@ -56,10 +57,23 @@ class RasterSurface {
   CRect TakeChangedRect();
   void SetChangeHandler(std::function<void(const CRect&)> handler) { handler_ = std::move(handler); }
 
+  // Change batches. While a batch is open, MarkChanged only collects (the
+  // changed rectangle still grows at once); when the last open batch ends,
+  // the handler is called once with the union of what was marked meanwhile,
+  // and not at all when nothing was. Batches nest: each BeginChangeBatch
+  // needs one EndChangeBatch; an end without a begin does nothing. With
+  // `report` false the batch ends without calling the handler (for a window
+  // that is going away).
+  void BeginChangeBatch() { ++batchDepth_; }
+  void EndChangeBatch(bool report = true);
+  bool InChangeBatch() const { return batchDepth_ > 0; }
+
  private:
   int width_ = 0;
   int height_ = 0;
   std::vector<BYTE> bytes_;
   CRect changed_;
   std::function<void(const CRect&)> handler_;
+  int batchDepth_ = 0;
+  CRect batched_;  // marked while a batch is open, not yet reported
 };

@@ -961,13 +961,42 @@ RasterSurface* CWnd::GetSurface() {
   return st->surface.get();
 }
 
+namespace {
+
+// A context handed out by GetDC. It holds a change batch open on the
+// surface it draws into, so that a preview written pixel by pixel reaches
+// the backend as one change when the context is given back. A context never
+// given back lives as long as its window and, going away with it, closes its
+// batch without a report.
+class WindowDC : public CDC {
+ public:
+  explicit WindowDC(std::shared_ptr<RasterSurface> surface) : surface_(std::move(surface)) {
+    AttachSurface(surface_, CPoint(0, 0), surface_->Bounds());
+    surface_->BeginChangeBatch();
+  }
+  ~WindowDC() override {
+    if (open_) surface_->EndChangeBatch(false);
+  }
+  // Ends the batch: the changes made since it began are reported together
+  // once no other context of the surface is still out.
+  void Release() {
+    if (!open_) return;
+    open_ = false;
+    surface_->EndChangeBatch();
+  }
+
+ private:
+  std::shared_ptr<RasterSurface> surface_;
+  bool open_ = true;
+};
+
+}  // namespace
+
 CDC* CWnd::GetDC() {
   WindowState* st = State();
   if (!st) return nullptr;
   GetSurface();
-  auto dc = std::make_unique<CDC>();
-  dc->AttachSurface(st->surface, CPoint(0, 0), st->surface->Bounds());
-  st->dcs.push_back(std::move(dc));
+  st->dcs.push_back(std::make_unique<WindowDC>(st->surface));
   return st->dcs.back().get();
 }
 
@@ -976,7 +1005,10 @@ int CWnd::ReleaseDC(CDC* pDC) {
   if (!st || !pDC) return 0;
   for (auto it = st->dcs.begin(); it != st->dcs.end(); ++it) {
     if (it->get() == pDC) {
+      // Out of the list before the report, which reaches the backend.
+      std::unique_ptr<CDC> dc = std::move(*it);
       st->dcs.erase(it);
+      static_cast<WindowDC&>(*dc).Release();
       return 1;
     }
   }

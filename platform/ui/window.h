@@ -374,6 +374,10 @@ class CWnd : public CCmdTarget {
   void SurfaceChanged();
   // A device context drawing into the window's surface (client
   // coordinates, clipped to the client area); give it back with ReleaseDC.
+  // What is drawn through it reaches the backend as one change when it is
+  // given back (when several are out at once, when the last is); a context
+  // never given back holds the window's change reports until the window
+  // goes away.
   CDC* GetDC();
   int ReleaseDC(CDC* pDC);
 
