@@ -24,6 +24,7 @@ struct Kernel {
   short At(int row, int col) const { return cells[static_cast<std::size_t>(row * size + col)]; }
   // For the calls that take a short* (the array is this kernel's cells).
   short* Data() { return cells.data(); }
+  const short* Data() const { return cells.data(); }
 };
 
 // The kernel with its rows in reverse order (last row first): what
