@@ -54,8 +54,9 @@ class CColorAdjustDlg : public CEffectDialog {
   // Ranges first (rows 1, 2, 3), then positions; false for a mode outside
   // 1 to 5, which sets nothing.
   bool ApplyRangesAndPositions();
-  // The picture's channel means (sum / H / W, truncated), counted once when
-  // the dialog opens: the average-colour preview moves them.
+  // The picture's channel means (sum / H / W, truncated; 0 without a
+  // picture), counted once when the dialog opens: the average-colour preview
+  // moves them. The current picture is what the command averages.
   void CountMeans();
 
   int meanRed_ = 0;

@@ -60,6 +60,7 @@ std::int64_t CHistogramCorrectionDlg::GraphScale(const int* red, const int* gree
 }
 
 int CHistogramCorrectionDlg::BarTop(std::int64_t value, std::int64_t m, int ch) {
+  if (m <= 0) return ch - 2;
   const double scale = static_cast<float>(m);
   const int t = static_cast<int>((ch - 2) - static_cast<double>(value) / scale * (ch - 2));
   return t < 0 ? 0 : t;
@@ -69,6 +70,16 @@ int CHistogramCorrectionDlg::FirstCheckedChannel(std::initializer_list<int> orde
   for (int id : order)
     if (IsChecked(id)) return id - IDC_HISTOGRAM_RGB;
   return -1;
+}
+
+std::int64_t CHistogramCorrectionDlg::BarValue(int channel, std::size_t bin) const {
+  switch (channel) {
+    case 0: return static_cast<std::int64_t>(redHistogram[bin]) + greenHistogram[bin] + blueHistogram[bin];
+    case 1: return redHistogram[bin];
+    case 2: return greenHistogram[bin];
+    case 3: return blueHistogram[bin];
+    default: return 0;
+  }
 }
 
 // ---- Painting -------------------------------------------------------------------------------
@@ -90,14 +101,8 @@ void CHistogramCorrectionDlg::PaintBeforeFrames() {
   const int channel = FirstCheckedChannel({IDC_HISTOGRAM_R, IDC_HISTOGRAM_G, IDC_HISTOGRAM_B, IDC_HISTOGRAM_RGB});
   if (m > 0 && channel >= 0) {
     for (int i = 0; i < 256; ++i) {
-      const std::size_t k = static_cast<std::size_t>(i);
-      const std::int64_t value = channel == 0 ? static_cast<std::int64_t>(redHistogram[k]) + greenHistogram[k] +
-                                                    blueHistogram[k]
-                                 : channel == 1 ? redHistogram[k]
-                                 : channel == 2 ? greenHistogram[k]
-                                                : blueHistogram[k];
       dc->MoveTo(off + i, ch - 2);
-      dc->LineTo(off + i, BarTop(value, m, ch));
+      dc->LineTo(off + i, BarTop(BarValue(channel, static_cast<std::size_t>(i)), m, ch));
     }
   }
   CPen dotted(PS_DOT, 1, RGB(128, 128, 128));

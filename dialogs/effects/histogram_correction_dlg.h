@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
@@ -35,7 +36,8 @@ class CHistogramCorrectionDlg : public CEffectDialog {
   static std::int64_t GraphScale(const int* red, const int* green, const int* blue);
   // Where a bar of `value` ends in a graph ch pixels high (it is drawn from
   // row ch - 2 up to, not including, this row): trunc((ch - 2) - value / M ×
-  // (ch - 2)) with M in single precision, 0 where that is negative. M > 0.
+  // (ch - 2)) with M in single precision, 0 where that is negative; with no
+  // scale (M <= 0) no bar: ch - 2.
   static int BarTop(std::int64_t value, std::int64_t m, int ch);
 
  protected:
@@ -60,4 +62,6 @@ class CHistogramCorrectionDlg : public CEffectDialog {
   // The channel (0 RGB, 1 R, 2 G, 3 B) of the first radio of `order` that
   // is checked; -1 when none is.
   int FirstCheckedChannel(std::initializer_list<int> order) const;
+  // The count of a bin for a channel: the three counts' sum for RGB.
+  std::int64_t BarValue(int channel, std::size_t bin) const;
 };

@@ -183,9 +183,8 @@ class ColorToneDialogs : public ::testing::Test {
     for (int y = 0; y < image.height; ++y)
       for (int x = 0; x < image.width; ++x) {
         const int r = image.height - 1 - y;
-        const Rgb c{effectkit::PlaneByte(image, image.pixels, x, r, 2), effectkit::PlaneByte(image, image.pixels, x, r, 1),
-                    effectkit::PlaneByte(image, image.pixels, x, r, 0)};
-        out.push_back(fn(c));
+        auto byte = [&](int channel) { return effectkit::PlaneByte(image, image.pixels, x, r, channel); };
+        out.push_back(fn({byte(2), byte(1), byte(0)}));
       }
     return out;
   }
@@ -450,6 +449,15 @@ TEST_F(ColorToneDialogs, ResetRestoresTheStartPositionsAndRecomputes) {
       d.EndDialog(IDCANCEL);
     });
   }
+  // Outside 1 to 5 the reset sets nothing.
+  CColorAdjustDlg other;
+  Run(other, [&](CDialog& d) {
+    SetSlider(d, IDC_COLOR_SLIDER2, 30);
+    EXPECT_TRUE(driver.Click(&d, IDC_COLOR_RESET));
+    EXPECT_EQ(Pos(d, IDC_COLOR_SLIDER2), 30);
+    EXPECT_EQ(RangeMax(d, IDC_COLOR_SLIDER2), 100);
+    d.EndDialog(IDCANCEL);
+  });
 }
 
 TEST_F(ColorToneDialogs, ColorAdjustOkGivesThePositionsAndCancelNothing) {
@@ -667,7 +675,7 @@ TEST_F(ColorToneDialogs, LevelsPreviewStretchesTheCheckedChannels) {
     int radio, lo, hi;
   } cases[] = {
       {IDC_HISTOGRAM_RGB, 64, 192}, {IDC_HISTOGRAM_RGB, 100, 100}, {IDC_HISTOGRAM_RGB, 192, 64},
-      {IDC_HISTOGRAM_R, 30, 220},   {IDC_HISTOGRAM_G, 0, 128},     {IDC_HISTOGRAM_B, 200, 201},
+      {IDC_HISTOGRAM_R, 30, 220},   {IDC_HISTOGRAM_G, 0, 100},     {IDC_HISTOGRAM_B, 200, 201},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.radio << ": " << c.lo << ".." << c.hi);
@@ -700,6 +708,9 @@ TEST_F(ColorToneDialogs, LevelsWorkedValues) {
       {255, 255, {{254, 0}, {255, 0}}},
       // Inverted between the bounds.
       {192, 64, {{255, 0}, {192, 0}, {128, 127}, {64, 255}, {0, 255}}},
+      // Single precision: 255 / 100 × 100 is 254.99999999999997 in double.
+      {0, 100, {{100, 255}, {99, 252}}},
+      {0, 105, {{21, 51}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.lo << ".." << c.hi);
@@ -846,6 +857,7 @@ TEST_F(ColorToneDialogs, HistogramBarArithmetic) {
   EXPECT_EQ(CHistogramCorrectionDlg::BarTop(0, 50, 100), 98);
   EXPECT_EQ(CHistogramCorrectionDlg::BarTop(50, 50, 100), 0);
   EXPECT_EQ(CHistogramCorrectionDlg::BarTop(500, 50, 100), 0);
+  EXPECT_EQ(CHistogramCorrectionDlg::BarTop(500, 0, 100), 98);
   int red[256] = {}, green[256] = {}, blue[256] = {};
   red[0] = 1000;
   blue[255] = 900;
