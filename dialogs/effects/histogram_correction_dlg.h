@@ -32,7 +32,7 @@ class CHistogramCorrectionDlg : public CEffectDialog {
   // inverted between them.
   static int LevelsValue(int c, int lo, int hi);
   // The graph's scale M: the largest three-channel count over bins 1 to 254
-  // (the clipped ends take no part), 0 when they are all empty.
+  // (the clipped ends do not count), 0 when they are all empty.
   static std::int64_t GraphScale(const int* red, const int* green, const int* blue);
   // Where a bar of `value` ends in a graph ch pixels high (it is drawn from
   // row ch - 2 up to, not including, this row): trunc((ch - 2) - value / M ×

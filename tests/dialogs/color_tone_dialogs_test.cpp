@@ -739,7 +739,7 @@ TEST_F(ColorToneDialogs, HistogramGraphDrawsTheChosenCountsAndTheLevelLines) {
       ++green[GetGValue(c)];
       ++blue[GetBValue(c)];
     }
-  const double m = 3 * 1024;  // grey 100; bin 0 (3 × 2048) takes no part
+  const double m = 3 * 1024;  // grey 100; bin 0 (3 × 2048) does not count
   CHistogramCorrectionDlg dlg;
   Run(dlg, [&](CDialog& d) {
     CWnd* graph = d.GetDlgItem(IDC_HISTOGRAM_GRAPH);
