@@ -30,4 +30,48 @@ enum : UINT {
   IDC_EFFECT_OVERVIEW = 1064,  // black-frame static: the whole picture scaled
   IDC_EFFECT_PREVIEW_CHECK = 1192,
   IDC_EFFECT_PROGRESS = 1186,
+
+  // ---- Colour adjustment dialog (rows 1 to 3) --------------------------------------------------
+  IDC_COLOR_ECHO1 = 1055,
+  IDC_COLOR_ECHO2 = 1056,
+  IDC_COLOR_ECHO3 = 1057,
+  IDC_COLOR_SLIDER1 = 1066,
+  IDC_COLOR_SLIDER2 = 1067,
+  IDC_COLOR_SLIDER3 = 1068,
+  IDC_COLOR_LABEL1 = 1069,
+  IDC_COLOR_LABEL2 = 1070,
+  IDC_COLOR_LABEL3 = 1071,
+  IDC_COLOR_RESET = 1072,
+  IDC_COLOR_DETAIL1 = 1073,  // hidden: 詳細 of rows 1 to 3
+  IDC_COLOR_DETAIL2 = 1074,
+  IDC_COLOR_DETAIL3 = 1075,
+  IDC_COLOR_EXTEND1 = 1076,  // hidden: 拡張 of rows 1 to 3
+  IDC_COLOR_EXTEND2 = 1077,
+  IDC_COLOR_EXTEND3 = 1078,
+  IDC_COLOR_RANGE1 = 1079,  // hidden: range texts of rows 1 to 3
+  IDC_COLOR_RANGE2 = 1080,
+  IDC_COLOR_RANGE3 = 1081,
+  IDC_COLOR_SPARE1 = 1196,  // hidden sliders nothing refers to
+  IDC_COLOR_SPARE2 = 1197,
+  IDC_COLOR_SPARE3 = 1198,
+
+  // ---- Tone adjustment dialog ------------------------------------------------------------------
+  IDC_TONE_ECHO = 1055,
+  IDC_TONE_SLIDER = 1066,
+  IDC_TONE_UPDOWN = 1189,  // hidden
+  IDC_TONE_LABEL = 1190,
+  IDC_TONE_SPARE = 1196,  // hidden slider nothing refers to
+
+  // ---- Histogram correction dialog ----------------------------------------------------------
+  IDC_HISTOGRAM_MIN_ECHO = 1055,
+  IDC_HISTOGRAM_MAX_ECHO = 1056,
+  IDC_HISTOGRAM_RGB = 1059,  // first of the channel radio group
+  IDC_HISTOGRAM_R = 1060,
+  IDC_HISTOGRAM_G = 1061,
+  IDC_HISTOGRAM_B = 1062,
+  IDC_HISTOGRAM_MIN_SLIDER = 1066,
+  IDC_HISTOGRAM_MAX_SLIDER = 1067,
+  IDC_HISTOGRAM_MAX_LABEL = 1184,
+  IDC_HISTOGRAM_MIN_LABEL = 1185,
+  IDC_HISTOGRAM_GRAPH = 1188,
 };
