@@ -88,25 +88,27 @@ const DialogTemplate& HistogramCorrectionTemplate() {
     DialogTemplate d;
     d.id = IDD_HISTOGRAM_CORRECTION;
     d.caption = "ヒストグラム補正";
-    d.cx = 331;
+    // The graph is wide enough for all 256 bars (258 pixels) and the sliders
+    // above and below it share its width; the dialog is wider by as much.
+    d.cx = 343;
     d.cy = 256;
     d.items = {
-        GROUPBOX("", -1, 7, 4, 158, 24),
+        GROUPBOX("", -1, 7, 4, 172, 24),
         AUTORADIOBUTTON("RGB", IDC_HISTOGRAM_RGB, 14, 14, 34, 10, WS_GROUP | WS_TABSTOP),
         AUTORADIOBUTTON("R", IDC_HISTOGRAM_R, 54, 14, 28, 10),
         AUTORADIOBUTTON("G", IDC_HISTOGRAM_G, 88, 14, 28, 10),
         AUTORADIOBUTTON("B", IDC_HISTOGRAM_B, 122, 14, 28, 10),
         LTEXT("最小値", IDC_HISTOGRAM_MIN_LABEL, 7, 34, 30, 8),
-        Echo(IDC_HISTOGRAM_MIN_ECHO, 131, 32, 34),
-        Slider(IDC_HISTOGRAM_MIN_SLIDER, TBS_NOTICKS, 7, 46, 158, 14),
-        BlackFrame(IDC_HISTOGRAM_GRAPH, 7, 62, 158, 128),
-        Slider(IDC_HISTOGRAM_MAX_SLIDER, TBS_NOTICKS, 7, 192, 158, 14),
+        Echo(IDC_HISTOGRAM_MIN_ECHO, 145, 32, 34),
+        Slider(IDC_HISTOGRAM_MIN_SLIDER, TBS_NOTICKS, 7, 46, 172, 14),
+        BlackFrame(IDC_HISTOGRAM_GRAPH, 7, 62, 172, 128),
+        Slider(IDC_HISTOGRAM_MAX_SLIDER, TBS_NOTICKS, 7, 192, 172, 14),
         LTEXT("最大値", IDC_HISTOGRAM_MAX_LABEL, 7, 212, 30, 8),
-        Echo(IDC_HISTOGRAM_MAX_ECHO, 131, 210, 34),
-        BlackFrame(IDC_EFFECT_OVERVIEW, 174, 7, 150, 106),
-        BlackFrame(IDC_EFFECT_PREVIEW, 174, 117, 150, 106),
-        DEFPUSHBUTTON("OK", IDOK, 220, 235, 50, 14, WS_GROUP | WS_TABSTOP),
-        PUSHBUTTON("ｷｬﾝｾﾙ", IDCANCEL, 274, 235, 50, 14, WS_TABSTOP),
+        Echo(IDC_HISTOGRAM_MAX_ECHO, 145, 210, 34),
+        BlackFrame(IDC_EFFECT_OVERVIEW, 186, 7, 150, 106),
+        BlackFrame(IDC_EFFECT_PREVIEW, 186, 117, 150, 106),
+        DEFPUSHBUTTON("OK", IDOK, 232, 235, 50, 14, WS_GROUP | WS_TABSTOP),
+        PUSHBUTTON("ｷｬﾝｾﾙ", IDCANCEL, 286, 235, 50, 14, WS_TABSTOP),
     };
     return d;
   }();

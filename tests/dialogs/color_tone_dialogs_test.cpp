@@ -660,7 +660,10 @@ TEST_F(ColorToneDialogs, HistogramOpensWithRgbAndTheFullRange) {
     d.GetDlgItem(IDC_HISTOGRAM_GRAPH)->GetClientRect(&graph);
     EXPECT_EQ(preview.Size(), CSize(225, 159));  // 150 x 106 units
     EXPECT_EQ(overview.Size(), CSize(225, 159));
-    EXPECT_EQ(graph.Size(), CSize(237, 192));  // 158 x 128 units
+    // 172 x 128 units: every one of the 256 bars and both level lines at
+    // their ends fall inside the frame.
+    EXPECT_EQ(graph.Size(), CSize(258, 192));
+    EXPECT_GE((graph.Width() - 255) / 2, 1);
     d.EndDialog(IDCANCEL);
   });
 }
