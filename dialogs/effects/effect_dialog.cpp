@@ -193,8 +193,9 @@ void CEffectDialog::OnPreviewCheckClicked() {
 }
 
 bool CEffectDialog::ChooseProfileColor(const char* entry, COLORREF defaultColor, COLORREF& color) {
-  color = static_cast<COLORREF>(
-      GetProfileIntClamped("color", entry, static_cast<int>(defaultColor & 0xFFFFFF), 0, 0xFFFFFF));
+  // The entry holds a COLORREF; its three low bytes are the colour whatever
+  // lies above them, as the channel bytes split from it would be.
+  color = static_cast<COLORREF>(GetProfileInt("color", entry, static_cast<int>(defaultColor))) & 0xFFFFFF;
   CColorDialog dialog(color, CC_FULLOPEN);
   if (dialog.DoModal() != IDOK) return false;
   color = dialog.GetColor() & 0xFFFFFF;
