@@ -12,10 +12,11 @@ namespace {
 int Trunc(double value) { return static_cast<int>(value); }
 
 // The windows a preview disables, given back in the same order on every way
-// out, and the wait cursor with them.
+// out, and the wait cursor with them. A window that was already disabled is
+// left alone, so the preview never enables what the dialog had disabled.
 class PreviewBusy {
  public:
-  PreviewBusy(CEffectDialog& dialog, const EffectFrameOptions& options) : dialog_(dialog) {
+  PreviewBusy(CEffectDialog& dialog, const EffectFrameOptions& options) {
     if (options.waitCursor) {
       BeginWaitCursor();
       waitCursor_ = true;
@@ -37,7 +38,6 @@ class PreviewBusy {
     wnd->EnableWindow(FALSE);
     disabled_.push_back(wnd->m_hWnd);
   }
-  CEffectDialog& dialog_;
   std::vector<HWND> disabled_;
   bool waitCursor_ = false;
 };

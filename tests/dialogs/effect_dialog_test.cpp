@@ -436,21 +436,48 @@ TEST_F(EffectFrame, AButtonDownInsideTheOverviewCapturesAndElsewhereDoesNothing)
   };
   DragProbe dlg;
   std::vector<bool> captured;
-  std::vector<bool> originKept;
+  std::vector<bool> keptOnDown;
+  std::vector<bool> keptOnUp;
+  std::vector<std::size_t> callsOnUp;
   Run(dlg, [&](CDialog& d) {
     for (const auto& c : cases) {
       const CPoint before = Origin(dlg);
+      const std::size_t calls = dlg.calls.size();
       driver.MouseDown(&d, InOverview(d, c.dx, c.dy));
       captured.push_back(CWnd::GetCapture() == &d);
-      originKept.push_back(Origin(dlg) == before);
+      keptOnDown.push_back(Origin(dlg) == before);
       driver.MouseUp(&d, InOverview(d, c.dx, c.dy));
+      keptOnUp.push_back(Origin(dlg) == before);
+      callsOnUp.push_back(dlg.calls.size() - calls);
     }
     driver.Click(&d, IDCANCEL);
   });
   for (std::size_t i = 0; i < std::size(cases); ++i) {
-    EXPECT_EQ(captured[i], cases[i].captures) << cases[i].dx << "," << cases[i].dy;
-    EXPECT_TRUE(originKept[i]) << "a button down moves nothing: " << cases[i].dx << "," << cases[i].dy;
+    SCOPED_TRACE(std::to_string(cases[i].dx) + "," + std::to_string(cases[i].dy));
+    EXPECT_EQ(captured[i], cases[i].captures);
+    EXPECT_TRUE(keptOnDown[i]) << "a button down moves nothing";
+    if (!cases[i].captures) {
+      EXPECT_TRUE(keptOnUp[i]) << "without a drag the release moves nothing";
+      EXPECT_EQ(callsOnUp[i], 0u) << "and repaints nothing";
+    } else {
+      EXPECT_EQ(callsOnUp[i], 1u) << "the release of a drag repaints";
+    }
   }
+}
+
+TEST_F(EffectFrame, WithoutAPictureTheDialogDrawsAndMovesNothing) {
+  delete doc.image;
+  doc.image = nullptr;
+  DragProbe dlg;
+  CPoint origin(-1, -1);
+  const INT_PTR result = Run(dlg, [&](CDialog& d) {
+    DragTo(d, 20, 50);
+    origin = Origin(dlg);
+    driver.Click(&d, IDOK);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_TRUE(dlg.calls.empty());
+  EXPECT_EQ(origin, CPoint(0, 0));
 }
 
 TEST_F(EffectFrame, DraggingPutsTheRegionsBottomLeftCornerUnderThePointerInsideThePicture) {
