@@ -18,6 +18,7 @@
 #include "platform/base/progress.h"
 #include "platform/headless/driver.h"
 #include "platform/ui/dialog.h"
+#include "support/bmp_pixels.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -27,10 +28,9 @@ namespace effectkit {
 // and red = 200, so a pixel read anywhere names its source. Sides up to 256.
 inline std::unique_ptr<CZnImage> MakeIndexImage(int width, int height) {
   auto image = std::make_unique<CZnImage>(width, height, 200, 0, 0);
-  const int stride = image->Stride();
   for (int r = 0; r < height; ++r)
     for (int x = 0; x < width; ++x) {
-      BYTE* p = image->pixels + r * stride + x * 3;
+      BYTE* p = PixelAt(image->pixels, width, x, r);
       p[0] = static_cast<BYTE>(x);
       p[1] = static_cast<BYTE>(r);
       p[2] = 200;
@@ -69,17 +69,16 @@ inline std::vector<COLORREF> Inverted(std::vector<COLORREF> block) {
 
 // A byte of a plane: channel 0 blue, 1 green, 2 red of column x, stored row r.
 inline BYTE PlaneByte(const CZnImage& image, const BYTE* plane, int x, int r, int channel) {
-  return plane[r * image.Stride() + x * 3 + channel];
+  return ::PlaneByte(plane, image.width, x, r, channel);
 }
 
 // Every pixel of the picture through `fn(x, stored row) -> COLORREF`.
 template <class Fn>
 void FillPixels(CZnImage& image, Fn fn) {
-  const int stride = image.Stride();
   for (int r = 0; r < image.height; ++r)
     for (int x = 0; x < image.width; ++x) {
       const COLORREF c = fn(x, r);
-      BYTE* p = image.pixels + r * stride + x * 3;
+      BYTE* p = PixelAt(image.pixels, image.width, x, r);
       p[0] = GetBValue(c);
       p[1] = GetGValue(c);
       p[2] = GetRValue(c);
