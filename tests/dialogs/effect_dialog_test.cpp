@@ -940,23 +940,49 @@ TEST_F(EffectFrame, AChosenColourIsWrittenAtOnceAndRepaints) {
   EXPECT_NE(requests[0].flags & CC_FULLOPEN, 0u);
 }
 
-TEST_F(EffectFrame, ACancelledColourDialogChangesNothing) {
-  WriteProfileInt("color", "TestColor", static_cast<int>(RGB(7, 8, 9)));
-  ColorProbe dlg;
-  driver.colorDialogs().QueueCancel();
-  std::size_t callsBefore = 0, callsAfter = 0;
-  Run(dlg, [&](CDialog& d) {
-    callsBefore = dlg.calls.size();
-    driver.Click(&d, kColorButton);
-    callsAfter = dlg.calls.size();
-    driver.Click(&d, IDCANCEL);
-  });
-  EXPECT_EQ(dlg.chosen, std::vector<bool>{false});
-  EXPECT_EQ(dlg.color, RGB(7, 8, 9)) << "the colour is the profile's";
-  EXPECT_EQ(callsAfter, callsBefore);
-  EXPECT_EQ(GetProfileInt("color", "TestColor", -1), static_cast<int>(RGB(7, 8, 9)));
-  ASSERT_EQ(driver.colorDialogs().Requests().size(), 1u);
-  EXPECT_EQ(driver.colorDialogs().Requests()[0].initial, RGB(7, 8, 9));
+// A colour dialog that answers with a fixed result and colour, installed
+// for its lifetime.
+class FixedColorDialog : public lumareth::ui::ColorDialogService {
+ public:
+  explicit FixedColorDialog(int result) : result_(result), previous_(&lumareth::ui::ColorDialogs()) {
+    lumareth::ui::SetColorDialogService(this);
+  }
+  ~FixedColorDialog() override { lumareth::ui::SetColorDialogService(previous_); }
+  FixedColorDialog(const FixedColorDialog&) = delete;
+  FixedColorDialog& operator=(const FixedColorDialog&) = delete;
+  lumareth::ui::ColorDialogAnswer Show(const lumareth::ui::ColorDialogRequest& request) override {
+    initial = request.initial;
+    return {result_, RGB(200, 100, 50)};
+  }
+  COLORREF initial = 0;
+
+ private:
+  int result_;
+  lumareth::ui::ColorDialogService* previous_;
+};
+
+TEST_F(EffectFrame, AColourDialogEndedOtherwiseThanByOkChangesNothing) {
+  // Cancel, and a dialog that could not be shown (-1): only OK takes the colour.
+  for (int result : {IDCANCEL, -1}) {
+    SCOPED_TRACE(result);
+    WriteProfileInt("color", "TestColor", static_cast<int>(RGB(7, 8, 9)));
+    ColorProbe dlg;
+    std::size_t callsBefore = 0, callsAfter = 0;
+    COLORREF initial = 0;
+    Run(dlg, [&](CDialog& d) {
+      FixedColorDialog colorDialog(result);
+      callsBefore = dlg.calls.size();
+      driver.Click(&d, kColorButton);
+      callsAfter = dlg.calls.size();
+      initial = colorDialog.initial;
+      driver.Click(&d, IDCANCEL);
+    });
+    EXPECT_EQ(dlg.chosen, std::vector<bool>{false});
+    EXPECT_EQ(initial, RGB(7, 8, 9)) << "the dialog opens with the profile's colour";
+    EXPECT_EQ(dlg.color, RGB(7, 8, 9));
+    EXPECT_EQ(callsAfter, callsBefore) << "no repaint";
+    EXPECT_EQ(GetProfileInt("color", "TestColor", -1), static_cast<int>(RGB(7, 8, 9)));
+  }
 }
 
 TEST_F(EffectFrame, TheColourEntryGivesItsColourBytes) {
