@@ -79,7 +79,7 @@ enum class Compute { Nothing, Copy, Invert, Throw };
 struct PreviewCall {
   int w = 0;
   int h = 0;
-  int origin[2] = {0, 0};
+  CPoint origin;
   int sliderPos = 0;
   bool captured = false;
   int waitCursors = 0;
@@ -109,8 +109,7 @@ class Probe : public CEffectDialog {
     PreviewCall call;
     call.w = w;
     call.h = h;
-    call.origin[0] = previewX;
-    call.origin[1] = previewY;
+    call.origin = CPoint(previewX, previewY);
     call.sliderPos = SliderPos(kSlider);
     call.captured = CWnd::GetCapture() == this;
     call.waitCursors = WaitCursorCount();
@@ -553,8 +552,7 @@ TEST_F(EffectFrame, NoPreviewIsComputedWhileTheRegionIsDraggedAndTheReleaseCompu
   EXPECT_EQ(dragging, IndexBlock(10, 23, kPw, kPh)) << "during the drag the region is shown unprocessed";
   ASSERT_EQ(dlg.calls.size(), 2u);
   EXPECT_FALSE(dlg.calls[1].captured);
-  EXPECT_EQ(dlg.calls[1].origin[0], 10);
-  EXPECT_EQ(dlg.calls[1].origin[1], 23);
+  EXPECT_EQ(dlg.calls[1].origin, CPoint(10, 23));
   EXPECT_EQ(released, Inverted(IndexBlock(10, 23, kPw, kPh)));
   for (const PreviewCall& call : dlg.calls) EXPECT_EQ(call.waitCursors, 1) << "the wait cursor is on";
   EXPECT_EQ(WaitCursorCount(), 0);
