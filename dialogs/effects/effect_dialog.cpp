@@ -12,10 +12,11 @@ namespace {
 int Trunc(double value) { return static_cast<int>(value); }
 
 // The windows a preview disables, given back in the same order on every way
-// out, and the wait cursor with them.
+// out, and the wait cursor with them. A window that was already disabled is
+// left alone, so the preview never enables what the dialog had disabled.
 class PreviewBusy {
  public:
-  PreviewBusy(CEffectDialog& dialog, const EffectFrameOptions& options) : dialog_(dialog) {
+  PreviewBusy(CEffectDialog& dialog, const EffectFrameOptions& options) {
     if (options.waitCursor) {
       BeginWaitCursor();
       waitCursor_ = true;
@@ -37,7 +38,6 @@ class PreviewBusy {
     wnd->EnableWindow(FALSE);
     disabled_.push_back(wnd->m_hWnd);
   }
-  CEffectDialog& dialog_;
   std::vector<HWND> disabled_;
   bool waitCursor_ = false;
 };
@@ -193,8 +193,9 @@ void CEffectDialog::OnPreviewCheckClicked() {
 }
 
 bool CEffectDialog::ChooseProfileColor(const char* entry, COLORREF defaultColor, COLORREF& color) {
-  color = static_cast<COLORREF>(
-      GetProfileIntClamped("color", entry, static_cast<int>(defaultColor & 0xFFFFFF), 0, 0xFFFFFF));
+  // The entry holds a COLORREF; its three low bytes are the colour whatever
+  // lies above them, as the channel bytes split from it would be.
+  color = static_cast<COLORREF>(GetProfileInt("color", entry, static_cast<int>(defaultColor))) & 0xFFFFFF;
   CColorDialog dialog(color, CC_FULLOPEN);
   if (dialog.DoModal() != IDOK) return false;
   color = dialog.GetColor() & 0xFFFFFF;

@@ -53,6 +53,10 @@ class CEffectDialog : public CDialog {
  public:
   CEffectDialog(const lumareth::ui::DialogTemplate& dialogTemplate, EffectFrameOptions options,
                 CWnd* pParent = nullptr);
+  // The dialog keeps a pointer to its template, so the template must outlive
+  // it (a static, as the resource templates are); a temporary is refused.
+  CEffectDialog(lumareth::ui::DialogTemplate&& dialogTemplate, EffectFrameOptions options,
+                CWnd* pParent = nullptr) = delete;
 
   int previewX = 0;
   int previewY = 0;

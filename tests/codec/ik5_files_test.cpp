@@ -349,7 +349,7 @@ TEST(Ik5RoundTrip, BmpFileIsBottomUpWithFileHeader) {
   TempDir dir;
   Dib source(MakePattern(5, 3));
   ASSERT_NE(L().IK5BmpFileSave(dir.file("a.bmp").c_str(), source.get()), 0);
-  const std::vector<BYTE> f = ReadFile(dir.file("a.bmp"));
+  const std::vector<BYTE> f = ReadBytes(dir.file("a.bmp"));
   ASSERT_EQ(f.size(), 14u + 40u + 16u * 3u);
   EXPECT_EQ(f[0], 'B');
   EXPECT_EQ(f[1], 'M');
@@ -460,7 +460,7 @@ TEST(Ik5SaveOptions, PngInterlaceFlagIsTheIhdrByte) {
   for (int interlace : {0, 1}) {
     const std::string path = dir.file("i.png");
     ASSERT_NE(L().IK5PngFileSave(path.c_str(), source.get(), interlace), 0);
-    const std::vector<BYTE> f = ReadFile(path);
+    const std::vector<BYTE> f = ReadBytes(path);
     ASSERT_GT(f.size(), 29u);
     EXPECT_EQ(std::string(f.begin() + 12, f.begin() + 16), "IHDR");
     EXPECT_EQ(f[24], 8) << "bit depth";
@@ -524,7 +524,7 @@ TEST(Ik5Load8Bit, EightBitBmpsOfEveryLayoutLoadWithTheirPalette) {
     for (int y = 0; y < 3; ++y)
       for (int x = 0; x < 5; ++x) bmp.indices.push_back(static_cast<BYTE>((x * 3 + y) % 4));
     const std::string path = dir.file("p.bmp");
-    WriteFile(path, bmp.Bytes());
+    WriteBytes(path, bmp.Bytes());
     Dib dib(L().IK5FileLoad(path.c_str()));
     ASSERT_TRUE(dib);
     ASSERT_EQ(Header(dib.get()).biBitCount, 8);
@@ -568,7 +568,7 @@ TEST(Ik5Load8Bit, TopDownAndPaddedTwentyFourBitBmpsLoadBottomUp) {
       v.insert(v.end(), {0x11}) ;  // non-zero padding in the file
     }
     const std::string path = dir.file("t.bmp");
-    WriteFile(path, v);
+    WriteBytes(path, v);
     Dib dib(L().IK5FileLoad(path.c_str()));
     ExpectPatternExact(dib.get(), w, h);
   }
@@ -728,17 +728,17 @@ TEST(Ik5BadFiles, BrokenHostileAndForeignFilesFailCleanly) {
   ASSERT_NE(L().IK5TiffFileSave(dir.file("full.tif").c_str(), noise.get(), kIk5TiffNone), 0);
   ASSERT_NE(L().IK5BmpFileSave(dir.file("full.bmp").c_str(), noise.get()), 0);
   auto half = [&](const std::string& name) {
-    std::vector<BYTE> f = ReadFile(dir.file(name));
+    std::vector<BYTE> f = ReadBytes(dir.file(name));
     f.resize(f.size() / 2);
     return f;
   };
   auto withoutLast = [&](const std::string& name, std::size_t n) {
-    std::vector<BYTE> f = ReadFile(dir.file(name));
+    std::vector<BYTE> f = ReadBytes(dir.file(name));
     f.resize(f.size() - n);
     return f;
   };
   // A JPEG whose frame header claims a huge size: patch the SOF0 dimensions.
-  std::vector<BYTE> hugeJpeg = ReadFile(dir.file("full.jpg"));
+  std::vector<BYTE> hugeJpeg = ReadBytes(dir.file("full.jpg"));
   for (std::size_t i = 2; i + 8 < hugeJpeg.size(); ++i)
     if (hugeJpeg[i] == 0xFF && hugeJpeg[i + 1] == 0xC0) {
       hugeJpeg[i + 5] = 0xFF;  // height 65500
@@ -747,7 +747,7 @@ TEST(Ik5BadFiles, BrokenHostileAndForeignFilesFailCleanly) {
       hugeJpeg[i + 8] = 0xDC;
       break;
     }
-  std::vector<BYTE> corruptPng = ReadFile(dir.file("full.png"));
+  std::vector<BYTE> corruptPng = ReadBytes(dir.file("full.png"));
   corruptPng[corruptPng.size() / 2] ^= 0xFF;  // IDAT checksum no longer matches
 
   struct Case {
@@ -814,11 +814,11 @@ TEST(Ik5BadFiles, BrokenHostileAndForeignFilesFailCleanly) {
 
   // The crafted headers are sound apart from their size: small ones load.
   {
-    WriteFile(dir.file("small.tif"), TiffClaiming(4, 4));
+    WriteBytes(dir.file("small.tif"), TiffClaiming(4, 4));
     Dib tif(L().IK5FileLoad(dir.file("small.tif").c_str()));
     ASSERT_TRUE(tif);
     EXPECT_EQ(At(tif.get(), 3, 3), (Rgb{0x40, 0x40, 0x40}));
-    WriteFile(dir.file("small.bmp"), BmpClaiming(2, 2));
+    WriteBytes(dir.file("small.bmp"), BmpClaiming(2, 2));
     Dib bmp(L().IK5FileLoad(dir.file("small.bmp").c_str()));
     ASSERT_TRUE(bmp);
     EXPECT_EQ(At(bmp.get(), 1, 1), (Rgb{0x55, 0x55, 0x55}));
@@ -828,7 +828,7 @@ TEST(Ik5BadFiles, BrokenHostileAndForeignFilesFailCleanly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = dir.file("bad.img");
-    WriteFile(path, c.bytes);
+    WriteBytes(path, c.bytes);
     HGLOBAL dib = L().IK5FileLoad(path.c_str());
     EXPECT_EQ(dib, nullptr);
     if (dib) L().IK5FreeMemory(dib);
@@ -890,7 +890,7 @@ TEST(Ik5FailedSaves, InvalidHandlesAndPathsReturnZeroAndWriteNothing) {
 TEST(Ik5FailedSaves, UnreachableOrUnwritableTargetsReturnZeroAndLeaveNoFile) {
   TempDir dir;
   Dib good(MakePattern(5, 3));
-  WriteFile(dir.file("plain-file"), {'x'});
+  WriteBytes(dir.file("plain-file"), {'x'});
   fs::create_directory(dir.file("a-folder"));
   fs::create_directory(dir.file("locked"));
   ::chmod(dir.file("locked").c_str(), 0500);
@@ -931,9 +931,9 @@ TEST(Ik5FailedSaves, AWriteThatFailsHalfWayKeepsThePreviousFile) {
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   for (const SaverCase& s : AllSavers()) {
     SCOPED_TRACE(s.name);
-    WriteFile(target, previous);
+    WriteBytes(target, previous);
     EXPECT_EQ(s.save(target.c_str(), big.get()), 0);
-    EXPECT_EQ(ReadFile(target), previous);
+    EXPECT_EQ(ReadBytes(target), previous);
     EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"keep.img"});
   }
   ::setrlimit(RLIMIT_FSIZE, &saved);
@@ -942,7 +942,7 @@ TEST(Ik5FailedSaves, AWriteThatFailsHalfWayKeepsThePreviousFile) {
   // Without the limit the same saves replace the file.
   for (const SaverCase& s : AllSavers()) {
     SCOPED_TRACE(s.name);
-    WriteFile(target, previous);
+    WriteBytes(target, previous);
     EXPECT_NE(s.save(target.c_str(), big.get()), 0);
     EXPECT_GT(fs::file_size(target), 4096u);
     EXPECT_EQ(FolderEntries(dir.path()), std::vector<std::string>{"keep.img"});
@@ -952,10 +952,10 @@ TEST(Ik5FailedSaves, AWriteThatFailsHalfWayKeepsThePreviousFile) {
 TEST(Ik5FailedSaves, ASavedFileReplacesALinkNotItsTarget) {
   TempDir dir;
   Dib good(MakePattern(5, 3));
-  WriteFile(dir.file("victim"), {'v'});
+  WriteBytes(dir.file("victim"), {'v'});
   fs::create_symlink(dir.file("victim"), dir.file("out.png"));
   ASSERT_NE(L().IK5PngFileSave(dir.file("out.png").c_str(), good.get(), 0), 0);
-  EXPECT_EQ(ReadFile(dir.file("victim")), std::vector<BYTE>{'v'});
+  EXPECT_EQ(ReadBytes(dir.file("victim")), std::vector<BYTE>{'v'});
   EXPECT_FALSE(fs::is_symlink(dir.file("out.png")));
   Dib loaded(L().IK5FileLoad(dir.file("out.png").c_str()));
   ExpectPatternExact(loaded.get(), 5, 3);

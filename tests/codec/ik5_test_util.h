@@ -1,16 +1,17 @@
 // Helpers for the imaging-library tests: pictures with known pixels, reading
-// pixels out of packed DIBs, and writing crafted files byte by byte.
+// pixels out of packed DIBs, and writing crafted files byte by byte (whole
+// files are read and written with support/bmp_pixels.h).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "codec/ik5.h"
+#include "support/bmp_pixels.h"
 
 namespace ik5test {
 
@@ -61,16 +62,6 @@ inline HGLOBAL MakePattern(int width, int height) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x) Set(dib, x, y, Pattern(x, y));
   return dib;
-}
-
-inline void WriteFile(const std::string& path, const std::vector<BYTE>& bytes) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline std::vector<BYTE> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::vector<BYTE>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 inline void Put32(std::vector<BYTE>& v, std::uint32_t x) {

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -22,70 +21,13 @@ namespace {
 
 using shelltest::ShellTest;
 
-struct Rgb {
-  BYTE r, g, b;
-};
-
-// A bottom-up 24-bit BMP written by hand; colour(x, picture row from the top).
-std::vector<BYTE> MakeBmp24(int width, int height, const std::function<Rgb(int, int)>& colour) {
-  const int stride = ((width * 24 + 31) >> 3) & ~3;
-  std::vector<BYTE> f;
-  auto put = [&f](std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) f.push_back(static_cast<BYTE>(v >> (8 * i)));
-  };
-  f.push_back('B');
-  f.push_back('M');
-  put(54 + stride * height, 4);
-  put(0, 4);
-  put(54, 4);
-  put(40, 4);
-  put(static_cast<std::uint32_t>(width), 4);
-  put(static_cast<std::uint32_t>(height), 4);
-  put(1, 2);
-  put(24, 2);
-  put(0, 4);
-  put(static_cast<std::uint32_t>(stride * height), 4);
-  put(2835, 4);
-  put(2835, 4);
-  put(0, 4);
-  put(0, 4);
-  for (int r = 0; r < height; ++r) {
-    for (int x = 0; x < width; ++x) {
-      Rgb c = colour(x, height - 1 - r);
-      f.push_back(c.b);
-      f.push_back(c.g);
-      f.push_back(c.r);
-    }
-    for (int p = width * 3; p < stride; ++p) f.push_back(0);
-  }
-  return f;
-}
-
-void WriteFile(const std::string& path, const std::vector<BYTE>& bytes) {
-  shelltest::WriteText(path, std::string(bytes.begin(), bytes.end()));
-}
-
-BYTE At(const BYTE* plane, int width, int x, int row, int channel) {
-  return plane[row * (((width * 24 + 31) >> 3) & ~3) + x * 3 + channel];
-}
-
-// Every pixel byte of a plane equals the given colour (channel order B, G, R).
-bool PlaneIs(const BYTE* plane, int width, int height, Rgb c) {
-  if (!plane) return false;
-  for (int r = 0; r < height; ++r)
-    for (int x = 0; x < width; ++x)
-      if (At(plane, width, x, r, 0) != c.b || At(plane, width, x, r, 1) != c.g || At(plane, width, x, r, 2) != c.r)
-        return false;
-  return true;
-}
-
 class EditorTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
     Start();
-    WriteFile(photos.file("blue.bmp"), MakeBmp24(4, 3, [](int, int) { return Rgb{0, 0, 255}; }));
-    WriteFile(photos.file("wide.bmp"), MakeBmp24(6, 2, [](int x, int) { return Rgb{BYTE(x * 40), 7, 9}; }));
+    WriteBytes(photos.file("blue.bmp"), MakeBmp24(4, 3, [](int, int) { return BmpColor{0, 0, 255}; }));
+    WriteBytes(photos.file("wide.bmp"), MakeBmp24(6, 2, [](int x, int) { return BmpColor{BYTE(x * 40), 7, 9}; }));
   }
 
   void Open(const std::string& name) {
@@ -94,7 +36,7 @@ class EditorTest : public ShellTest {
   }
 
   // What an effect command does: a new picture, then the commit.
-  void CommitSolid(Rgb c, const std::string& text) {
+  void CommitSolid(BmpColor c, const std::string& text) {
     ASSERT_NE(doc->image, nullptr);
     doc->image->FillColor(c.r, c.g, c.b);
     ASSERT_TRUE(doc->CommitHistory(text));
@@ -337,7 +279,7 @@ TEST_F(EditorTest, CancellingThePngOptionsFailsTheSave) {
 TEST_F(EditorTest, AddImageReplacesThePictureOnlyWhenTheFileReads) {
   Open("blue.bmp");
   CZnImage* before = doc->image;
-  WriteFile(photos.file("eight.bmp"), MakeBmp8(6, 2, [](int x, int) { return x; }));
+  WriteBytes(photos.file("eight.bmp"), MakeBmp8(6, 2, [](int x, int) { return x; }));
   driver->fileDialogs().QueueOk(photos.file("eight.bmp"));  // 8-bit: refused by the reader
   ASSERT_TRUE(frame->ExecuteCommand(ID_ADD_IMAGE));
   driver->fileDialogs().QueueOk(photos.file("missing.bmp"));
@@ -349,7 +291,7 @@ TEST_F(EditorTest, AddImageReplacesThePictureOnlyWhenTheFileReads) {
   ASSERT_NE(doc->image, nullptr);
   EXPECT_EQ(doc->image->width, 6);
   EXPECT_EQ(doc->image->height, 2);
-  EXPECT_EQ(At(doc->image->basePixels, 6, 5, 0, 2), 200);
+  EXPECT_EQ(PlaneByte(doc->image->basePixels, 6, 5, 0, 2), 200);
   EXPECT_TRUE(PlaneIs(doc->image->overPixels, 6, 2, {255, 255, 255}));
   EXPECT_TRUE(PlaneIs(doc->image->maskPixels, 6, 2, {128, 128, 128}));
   EXPECT_EQ(doc->historyTop, 0) << "not committed";
@@ -370,11 +312,11 @@ TEST_F(EditorTest, MaskAndOverlayFilesNeedABasePicture) {
 TEST_F(EditorTest, MaskAndOverlayFilesReplaceTheirPlanes) {
   driver->fileDialogs().QueueOk(photos.file("wide.bmp"));
   ASSERT_TRUE(frame->ExecuteCommand(ID_ADD_IMAGE));
-  WriteFile(photos.file("m.bmp"), MakeBmp24(6, 2, [](int x, int y) { return Rgb{BYTE(x + 10 * y), 1, 2}; }));
+  WriteBytes(photos.file("m.bmp"), MakeBmp24(6, 2, [](int x, int y) { return BmpColor{BYTE(x + 10 * y), 1, 2}; }));
   driver->fileDialogs().QueueOk(photos.file("m.bmp"));
   ASSERT_TRUE(frame->ExecuteCommand(ID_LOAD_OVER_FILE));
-  EXPECT_EQ(At(doc->image->overPixels, 6, 4, 1, 2), 4);  // picture row 0 is stored row 1
-  EXPECT_EQ(At(doc->image->overPixels, 6, 4, 0, 2), 14);
+  EXPECT_EQ(PlaneByte(doc->image->overPixels, 6, 4, 1, 2), 4);  // picture row 0 is stored row 1
+  EXPECT_EQ(PlaneByte(doc->image->overPixels, 6, 4, 0, 2), 14);
   driver->fileDialogs().QueueOk(photos.file("nothing.bmp"));
   ASSERT_TRUE(frame->ExecuteCommand(ID_LOAD_MASK_FILE));
   EXPECT_EQ(Texts(), std::vector<std::string>({"画像ファイルを開くことができませんでした。"}));
@@ -387,7 +329,8 @@ TEST_F(EditorTest, OpenMaskMergesByTheChosenRule) {
   EXPECT_FALSE(frame->ExecuteCommand(ID_OPEN_MASK)) << "only in composite mode";
   doc->compositeMode = 1;
   // Mask bytes 0, 50, 100, ... by column; the current mask is 128.
-  WriteFile(photos.file("m.bmp"), MakeBmp24(6, 2, [](int x, int) { return Rgb{BYTE(50 * x), BYTE(50 * x), BYTE(50 * x)}; }));
+  WriteBytes(photos.file("m.bmp"),
+             MakeBmp24(6, 2, [](int x, int) { return BmpColor{BYTE(50 * x), BYTE(50 * x), BYTE(50 * x)}; }));
   struct Case {
     int radio;
     std::function<BYTE(BYTE, BYTE)> merge;
@@ -412,7 +355,7 @@ TEST_F(EditorTest, OpenMaskMergesByTheChosenRule) {
     EXPECT_EQ(shownMode, 0);
     for (int x = 0; x < 6; ++x)
       for (int k = 0; k < 3; ++k)
-        EXPECT_EQ(At(doc->image->maskPixels, 6, x, 0, k), c.merge(128, BYTE(50 * x))) << c.radio << " x " << x;
+        EXPECT_EQ(PlaneByte(doc->image->maskPixels, 6, x, 0, k), c.merge(128, BYTE(50 * x))) << c.radio << " x " << x;
     ExpectFrameGivenBack();
   }
   EXPECT_TRUE(Texts().empty());
@@ -443,11 +386,11 @@ TEST_F(EditorTest, SaveMaskWritesTheMaskAsABmp) {
 
 TEST_F(EditorTest, TheFilePanelDescribesOnlyRealBmpHeaders) {
   Open("blue.bmp");
-  WriteFile(photos.file("eight.bmp"), MakeBmp8(640, 480, [](int, int) { return 0; }));
-  WriteFile(photos.file("short.bmp"), std::vector<BYTE>{'B', 'M', 1, 2, 3, 4, 5, 6, 7, 8});
+  WriteBytes(photos.file("eight.bmp"), MakeBmp8(640, 480, [](int, int) { return 0; }));
+  WriteBytes(photos.file("short.bmp"), std::vector<BYTE>{'B', 'M', 1, 2, 3, 4, 5, 6, 7, 8});
   std::vector<BYTE> notBmp(60, 0x41);
   notBmp[28] = 24;
-  WriteFile(photos.file("text.bmp"), notBmp);
+  WriteBytes(photos.file("text.bmp"), notBmp);
   CCustomFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "bmpファイル(*.bmp)|*.bmp||");
   driver->fileDialogs().QueueAnswer({IDOK,
                                      photos.file("eight.bmp"),
@@ -466,7 +409,7 @@ TEST_F(EditorTest, TheFilePanelDescribesOnlyRealBmpHeaders) {
   for (const auto& [bits, text] : depths) {
     std::vector<BYTE> header = MakeBmp8(2, 2, [](int, int) { return 0; });
     header[28] = static_cast<BYTE>(bits);
-    WriteFile(photos.file("d.bmp"), header);
+    WriteBytes(photos.file("d.bmp"), header);
     CCustomFileDialog probe(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "");
     driver->fileDialogs().QueueAnswer({IDCANCEL, "", {photos.file("eight.bmp"), photos.file("d.bmp")}});
     probe.DoModal();
@@ -479,30 +422,30 @@ TEST_F(EditorTest, TheFilePanelDescribesOnlyRealBmpHeaders) {
 // ---- Mask and overlay commands ---------------------------------------------------------------
 
 TEST_F(EditorTest, GradientsInvertHalfAndResetShapeTheMask) {
-  WriteFile(photos.file("three.bmp"), MakeBmp24(2, 3, [](int, int y) { return Rgb{BYTE(y * 100), 0, 0}; }));
+  WriteBytes(photos.file("three.bmp"), MakeBmp24(2, 3, [](int, int y) { return BmpColor{BYTE(y * 100), 0, 0}; }));
   driver->fileDialogs().QueueOk(photos.file("three.bmp"));
   ASSERT_TRUE(frame->ExecuteCommand(ID_ADD_IMAGE));
   CZnImage& im = *doc->image;
   ASSERT_TRUE(frame->ExecuteCommand(ID_MASK_GRADIENT_VERTICAL));
-  EXPECT_EQ(At(im.maskPixels, 2, 0, 0, 0), 0);
-  EXPECT_EQ(At(im.maskPixels, 2, 1, 1, 1), 127);
-  EXPECT_EQ(At(im.maskPixels, 2, 0, 2, 2), 255);
+  EXPECT_EQ(PlaneByte(im.maskPixels, 2, 0, 0, 0), 0);
+  EXPECT_EQ(PlaneByte(im.maskPixels, 2, 1, 1, 1), 127);
+  EXPECT_EQ(PlaneByte(im.maskPixels, 2, 0, 2, 2), 255);
   ASSERT_TRUE(frame->ExecuteCommand(ID_MASK_GRADIENT_VERTICAL_REVERSE));
-  EXPECT_EQ(At(im.maskPixels, 2, 0, 0, 0), 255);
-  EXPECT_EQ(At(im.maskPixels, 2, 0, 2, 0), 0);
+  EXPECT_EQ(PlaneByte(im.maskPixels, 2, 0, 0, 0), 255);
+  EXPECT_EQ(PlaneByte(im.maskPixels, 2, 0, 2, 0), 0);
   ASSERT_TRUE(frame->ExecuteCommand(ID_MASK_GRADIENT_HORIZONTAL));
-  EXPECT_EQ(At(im.maskPixels, 2, 0, 1, 0), 0);
-  EXPECT_EQ(At(im.maskPixels, 2, 1, 1, 0), 255);
+  EXPECT_EQ(PlaneByte(im.maskPixels, 2, 0, 1, 0), 0);
+  EXPECT_EQ(PlaneByte(im.maskPixels, 2, 1, 1, 0), 255);
   ASSERT_TRUE(frame->ExecuteCommand(ID_MASK_GRADIENT_HORIZONTAL_REVERSE));
-  EXPECT_EQ(At(im.maskPixels, 2, 0, 1, 0), 255);
-  EXPECT_EQ(At(im.maskPixels, 2, 1, 1, 0), 0);
+  EXPECT_EQ(PlaneByte(im.maskPixels, 2, 0, 1, 0), 255);
+  EXPECT_EQ(PlaneByte(im.maskPixels, 2, 1, 1, 0), 0);
 
   EXPECT_FALSE(frame->ExecuteCommand(ID_INVERT_MASK)) << "mask commands belong to composite mode";
   doc->compositeMode = 1;
   const std::vector<BYTE> before(im.maskPixels, im.maskPixels + im.PlaneSize());
   ASSERT_TRUE(frame->ExecuteCommand(ID_INVERT_MASK));
-  EXPECT_EQ(At(im.maskPixels, 2, 0, 1, 0), 0);
-  EXPECT_EQ(At(im.maskPixels, 2, 1, 1, 0), 255);
+  EXPECT_EQ(PlaneByte(im.maskPixels, 2, 0, 1, 0), 0);
+  EXPECT_EQ(PlaneByte(im.maskPixels, 2, 1, 1, 0), 255);
   ASSERT_TRUE(frame->ExecuteCommand(ID_INVERT_MASK));
   EXPECT_EQ(std::vector<BYTE>(im.maskPixels, im.maskPixels + im.PlaneSize()), before);
   ASSERT_TRUE(frame->ExecuteCommand(ID_HALF_MASK));
@@ -512,8 +455,8 @@ TEST_F(EditorTest, GradientsInvertHalfAndResetShapeTheMask) {
   // Overlay changed, then reset: overlay = base, mask 255, so the composed
   // picture is the base.
   ASSERT_TRUE(frame->ExecuteCommand(ID_TEST_CHANGE_OVER_RGB));
-  EXPECT_EQ(At(im.overPixels, 2, 0, 0, 2), 255);
-  EXPECT_EQ(At(im.overPixels, 2, 0, 0, 1), 255);
+  EXPECT_EQ(PlaneByte(im.overPixels, 2, 0, 0, 2), 255);
+  EXPECT_EQ(PlaneByte(im.overPixels, 2, 0, 0, 1), 255);
   ASSERT_TRUE(frame->ExecuteCommand(ID_RESET_OVER_AND_MASK));
   im.Compose();
   EXPECT_EQ(std::vector<BYTE>(im.pixels, im.pixels + im.PlaneSize()),
@@ -538,16 +481,19 @@ TEST_F(EditorTest, OverlayCommandsWithoutAnOverlayDoNothing) {
 TEST_F(EditorTest, DiscBlursAverageTheDiscOfFiftySevenPixels) {
   // A 9 x 9 picture, black but for one white pixel in the middle: every
   // pixel the disc of the middle reaches becomes 255 / 57 = 4.
-  WriteFile(photos.file("dot.bmp"),
-            MakeBmp24(9, 9, [](int x, int y) { return x == 4 && y == 4 ? Rgb{255, 255, 255} : Rgb{0, 0, 0}; }));
+  WriteBytes(photos.file("dot.bmp"),
+             MakeBmp24(9, 9, [](int x, int y) {
+               return x == 4 && y == 4 ? BmpColor{255, 255, 255} : BmpColor{0, 0, 0};
+             }));
   driver->fileDialogs().QueueOk(photos.file("dot.bmp"));
   ASSERT_TRUE(frame->ExecuteCommand(ID_ADD_IMAGE));
   ASSERT_TRUE(frame->ExecuteCommand(ID_DISK_BLUR));
   ASSERT_NE(doc->image->pixels, nullptr);
-  EXPECT_EQ(At(doc->image->pixels, 9, 4, 4, 0), 4);
+  EXPECT_EQ(PlaneByte(doc->image->pixels, 9, 4, 4, 0), 4);
   ASSERT_TRUE(frame->ExecuteCommand(ID_COPY_TO_OVER));
   ASSERT_TRUE(frame->ExecuteCommand(ID_BLUR_OVER));
-  EXPECT_EQ(At(doc->image->overPixels, 9, 4, 4, 0), 4) << "the middle is the first pixel whose disc holds the dot";
+  EXPECT_EQ(PlaneByte(doc->image->overPixels, 9, 4, 4, 0), 4)
+      << "the middle is the first pixel whose disc holds the dot";
 }
 
 // ---- Composite mode --------------------------------------------------------------------------

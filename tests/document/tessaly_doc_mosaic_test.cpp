@@ -11,44 +11,13 @@
 
 #include "../app/shell_fixture.h"
 #include "res/editor_resource.h"
+#include "support/bmp_pixels.h"
 
 namespace {
 
 using shelltest::ShellTest;
 
-struct Rgb {
-  BYTE r, g, b;
-};
-
-// A bottom-up 24-bit BMP; colour(x, picture row from the top).
-void WriteBmp24(const std::string& path, int width, int height, const std::function<Rgb(int, int)>& colour) {
-  const int stride = ((width * 24 + 31) >> 3) & ~3;
-  std::string f = "BM";
-  auto put = [&f](std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) f.push_back(static_cast<char>(v >> (8 * i)));
-  };
-  put(54 + stride * height, 4);
-  put(0, 4);
-  put(54, 4);
-  put(40, 4);
-  put(static_cast<std::uint32_t>(width), 4);
-  put(static_cast<std::uint32_t>(height), 4);
-  put(1, 2);
-  put(24, 2);
-  for (int i = 0; i < 6; ++i) put(0, 4);
-  for (int r = 0; r < height; ++r) {
-    for (int x = 0; x < width; ++x) {
-      Rgb c = colour(x, height - 1 - r);
-      f.push_back(static_cast<char>(c.b));
-      f.push_back(static_cast<char>(c.g));
-      f.push_back(static_cast<char>(c.r));
-    }
-    for (int p = width * 3; p < stride; ++p) f.push_back(0);
-  }
-  shelltest::WriteText(path, f);
-}
-
-BYTE RedAt(const CZnImage& im, int x, int row) { return im.pixels[row * im.Stride() + x * 3 + 2]; }
+BYTE RedAt(const CZnImage& im, int x, int row) { return PlaneByte(im.pixels, im.width, x, row, 2); }
 
 // The C run-time generator, written out here: seed 0, then
 // state * 214013 + 2531011, result (state >> 16) & 0x7FFF.
@@ -68,7 +37,7 @@ class MosaicTest : public ShellTest {
     doc->sourceFolder = materials.path().string() + "/";
   }
 
-  void SetPicture(int width, int height, Rgb c) {
+  void SetPicture(int width, int height, BmpColor c) {
     delete doc->image;
     doc->image = new CZnImage(width, height, c.r, c.g, c.b);
   }
@@ -122,13 +91,13 @@ TEST_F(MosaicTest, TheGridFollowsTheLongerSideAndWholeTiles) {
 TEST_F(MosaicTest, MaterialsAreCutScaledAndMatchedByTheirMeans) {
   // Two materials of mean grey 100 with different halves, a black one, and
   // a name that no longer loads.
-  WriteBmp24(materials.file("m0.bmp"), 80, 40, [](int x, int) {  // wide: its centred square
-    return x < 20 || x >= 60 ? Rgb{255, 255, 255} : x < 40 ? Rgb{200, 200, 200} : Rgb{0, 0, 0};
-  });
-  WriteBmp24(materials.file("m1.bmp"), 40, 80, [](int, int y) {  // tall: its top square
-    return y < 20 ? Rgb{0, 0, 0} : y < 40 ? Rgb{200, 200, 200} : Rgb{255, 255, 255};
-  });
-  WriteBmp24(materials.file("m2.bmp"), 40, 40, [](int, int) { return Rgb{0, 0, 0}; });
+  WriteBytes(materials.file("m0.bmp"), MakeBmp24(80, 40, [](int x, int) {  // wide: its centred square
+    return x < 20 || x >= 60 ? BmpColor{255, 255, 255} : x < 40 ? BmpColor{200, 200, 200} : BmpColor{0, 0, 0};
+  }));
+  WriteBytes(materials.file("m1.bmp"), MakeBmp24(40, 80, [](int, int y) {  // tall: its top square
+    return y < 20 ? BmpColor{0, 0, 0} : y < 40 ? BmpColor{200, 200, 200} : BmpColor{255, 255, 255};
+  }));
+  WriteBytes(materials.file("m2.bmp"), MakeBmp24(40, 40, [](int, int) { return BmpColor{0, 0, 0}; }));
   doc->fileNames = {"m0.bmp", "m1.bmp", "m2.bmp", "gone.bmp"};
   SetPicture(40, 20, {100, 100, 100});
   doc->mosaicSize = 80;
@@ -165,12 +134,13 @@ TEST_F(MosaicTest, MaterialsAreCutScaledAndMatchedByTheirMeans) {
 }
 
 TEST_F(MosaicTest, EachCellTakesTheNearestMaterial) {
-  const Rgb colours[] = {{250, 10, 10}, {10, 250, 10}, {10, 10, 250}, {120, 120, 120}};
+  const BmpColor colours[] = {{250, 10, 10}, {10, 250, 10}, {10, 10, 250}, {120, 120, 120}};
   for (int k = 0; k < 4; ++k)
-    WriteBmp24(materials.file("c" + std::to_string(k) + ".bmp"), 30, 30, [&](int, int) { return colours[k]; });
+    WriteBytes(materials.file("c" + std::to_string(k) + ".bmp"),
+               MakeBmp24(30, 30, [&](int, int) { return colours[k]; }));
   doc->fileNames = {"c0.bmp", "c1.bmp", "c2.bmp", "c3.bmp"};
   // Four columns of 10 x 20, each close to another material.
-  const Rgb near[] = {{120, 130, 110}, {200, 30, 40}, {0, 0, 200}, {40, 220, 0}};
+  const BmpColor near[] = {{120, 130, 110}, {200, 30, 40}, {0, 0, 200}, {40, 220, 0}};
   delete doc->image;
   doc->image = new CZnImage(40, 20);
   for (int r = 0; r < 20; ++r)
@@ -191,9 +161,10 @@ TEST_F(MosaicTest, EachCellTakesTheNearestMaterial) {
 
 TEST_F(MosaicTest, TheFiveSchemesTurnTheTilesAsTheirTablesSay) {
   // The material's top-left quadrant is white; its mean is the picture's.
-  WriteBmp24(materials.file("arrow.bmp"), 40, 40,
-             [](int x, int y) { return x < 20 && y < 20 ? Rgb{255, 255, 255} : Rgb{0, 0, 200}; });
-  WriteBmp24(materials.file("green.bmp"), 40, 40, [](int, int) { return Rgb{0, 255, 0}; });
+  WriteBytes(materials.file("arrow.bmp"), MakeBmp24(40, 40, [](int x, int y) {
+               return x < 20 && y < 20 ? BmpColor{255, 255, 255} : BmpColor{0, 0, 200};
+             }));
+  WriteBytes(materials.file("green.bmp"), MakeBmp24(40, 40, [](int, int) { return BmpColor{0, 255, 0}; }));
   doc->fileNames = {"green.bmp", "arrow.bmp"};
   doc->mosaicSize = 80;
   doc->tileSize = 20;
@@ -266,9 +237,10 @@ TEST_F(MosaicTest, TheConditionsDialogSetsTheSizesOnlyOnOk) {
 }
 
 TEST_F(MosaicTest, TheCommandNeedsTwoNamesAndAlwaysGivesTheFrameBack) {
-  WriteBmp24(materials.file("arrow.bmp"), 40, 40,
-             [](int x, int y) { return x < 20 && y < 20 ? Rgb{255, 255, 255} : Rgb{0, 0, 200}; });
-  WriteBmp24(materials.file("green.bmp"), 40, 40, [](int, int) { return Rgb{0, 255, 0}; });
+  WriteBytes(materials.file("arrow.bmp"), MakeBmp24(40, 40, [](int x, int y) {
+               return x < 20 && y < 20 ? BmpColor{255, 255, 255} : BmpColor{0, 0, 200};
+             }));
+  WriteBytes(materials.file("green.bmp"), MakeBmp24(40, 40, [](int, int) { return BmpColor{0, 255, 0}; }));
   SetPicture(40, 20, {63, 63, 213});
   doc->mosaicSize = 80;
   doc->tileSize = 20;
@@ -307,8 +279,8 @@ TEST_F(MosaicTest, TheCommandNeedsTwoNamesAndAlwaysGivesTheFrameBack) {
 }
 
 TEST_F(MosaicTest, AnEmptyGridOrAFailedStepLeavesThePicture) {
-  WriteBmp24(materials.file("a.bmp"), 40, 40, [](int, int) { return Rgb{1, 2, 3}; });
-  WriteBmp24(materials.file("b.bmp"), 40, 40, [](int, int) { return Rgb{4, 5, 6}; });
+  WriteBytes(materials.file("a.bmp"), MakeBmp24(40, 40, [](int, int) { return BmpColor{1, 2, 3}; }));
+  WriteBytes(materials.file("b.bmp"), MakeBmp24(40, 40, [](int, int) { return BmpColor{4, 5, 6}; }));
   doc->fileNames = {"a.bmp", "b.bmp"};
   auto runUpright = [&] {
     driver->OnNextModal([&](CDialog& d) { driver->Click(&d, IDOK); });

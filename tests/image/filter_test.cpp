@@ -19,18 +19,14 @@ namespace {
 
 // ---- Fixtures -----------------------------------------------------------------------------------
 
-BYTE& At(BYTE* plane, int width, int x, int row, int channel) {
-  return plane[row * CZnImage::StrideOf(width) + x * 3 + channel];
-}
-
 BYTE Px(const CZnImage& image, int x, int row, int channel = 0) {
-  return image.pixels[row * image.Stride() + x * 3 + channel];
+  return PlaneByte(image.pixels, image.width, x, row, channel);
 }
 BYTE Base(const CZnImage& image, int x, int row, int channel = 0) {
-  return image.basePixels[row * image.Stride() + x * 3 + channel];
+  return PlaneByte(image.basePixels, image.width, x, row, channel);
 }
 BYTE Over(const CZnImage& image, int x, int row, int channel = 0) {
-  return image.overPixels[row * image.Stride() + x * 3 + channel];
+  return PlaneByte(image.overPixels, image.width, x, row, channel);
 }
 
 using ByteFn = std::function<BYTE(int x, int row, int channel)>;
@@ -39,7 +35,7 @@ using ByteFn = std::function<BYTE(int x, int row, int channel)>;
 void Paint(BYTE* plane, int width, int height, const ByteFn& fn) {
   for (int r = 0; r < height; ++r)
     for (int x = 0; x < width; ++x)
-      for (int c = 0; c < 3; ++c) At(plane, width, x, r, c) = fn(x, r, c);
+      for (int c = 0; c < 3; ++c) PlaneByte(plane, width, x, r, c) = fn(x, r, c);
 }
 
 // The state an effect command leaves before calling a filter: the picture
@@ -630,8 +626,8 @@ TEST(Filters, PaddingBytesAreNeverWritten) {
 TEST(RemoveNoise, TakesTheMedianOfEachChannelAndLeavesTheOuterRing) {
   CZnImage image(5, 5);
   Prepare(image, [](int, int, int) { return BYTE{100}; });
-  At(image.basePixels, 5, 2, 2, 0) = 255;  // a salt pixel, blue only
-  At(image.basePixels, 5, 3, 1, 1) = 0;    // a pepper pixel, green only
+  PlaneByte(image.basePixels, 5, 2, 2, 0) = 255;  // a salt pixel, blue only
+  PlaneByte(image.basePixels, 5, 3, 1, 1) = 0;    // a pepper pixel, green only
   std::fill(image.pixels, image.pixels + image.PlaneSize(), BYTE{33});
   image.RemoveNoise();
   for (int r = 0; r < 5; ++r)

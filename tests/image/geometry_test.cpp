@@ -23,7 +23,7 @@ namespace {
 using Px = std::array<BYTE, 3>;  // blue, green, red
 
 Px PixelOf(const BYTE* plane, int width, int x, int row) {
-  const BYTE* p = plane + static_cast<std::size_t>(row) * CZnImage::StrideOf(width) + x * 3;
+  const BYTE* p = PixelAt(plane, width, x, row);
   return {p[0], p[1], p[2]};
 }
 
@@ -34,7 +34,7 @@ Px Pattern(int x, int r) { return {PatternByte(x, r, 0), PatternByte(x, r, 1), P
 Px Grey(int v) { return {static_cast<BYTE>(v), static_cast<BYTE>(v), static_cast<BYTE>(v)}; }
 
 void SetPixel(CZnImage& image, int x, int row, Px v) {
-  BYTE* p = image.pixels + static_cast<std::size_t>(row) * image.Stride() + x * 3;
+  BYTE* p = PixelAt(image.pixels, image.width, x, row);
   p[0] = v[0];
   p[1] = v[1];
   p[2] = v[2];

@@ -12,16 +12,13 @@
 
 namespace {
 
-BYTE MaskAt(const CZnImage& image, int x, int row) {
-  return image.maskPixels[row * image.Stride() + x * 3];
-}
+BYTE MaskAt(const CZnImage& image, int x, int row) { return PlaneByte(image.maskPixels, image.width, x, row, 0); }
 
 // Every pixel of the mask carries one value in all three bytes.
 bool MaskPixelsUniform(const CZnImage& image) {
-  const int stride = image.Stride();
   for (int r = 0; r < image.height; ++r)
     for (int x = 0; x < image.width; ++x) {
-      const BYTE* p = image.maskPixels + r * stride + x * 3;
+      const BYTE* p = PixelAt(image.maskPixels, image.width, x, r);
       if (p[0] != p[1] || p[1] != p[2]) return false;
     }
   return true;
@@ -29,10 +26,9 @@ bool MaskPixelsUniform(const CZnImage& image) {
 
 void SetOver(CZnImage& image, BYTE b, BYTE g, BYTE r) {
   if (!image.overPixels) image.CopyPixelsToOver();
-  const int stride = image.Stride();
   for (int row = 0; row < image.height; ++row)
     for (int x = 0; x < image.width; ++x) {
-      BYTE* p = image.overPixels + row * stride + x * 3;
+      BYTE* p = PixelAt(image.overPixels, image.width, x, row);
       p[0] = b; p[1] = g; p[2] = r;
     }
 }

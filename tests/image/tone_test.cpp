@@ -25,19 +25,15 @@ std::ostream& operator<<(std::ostream& os, const Bgr& p) {
   return os << "(B" << p.b << " G" << p.g << " R" << p.r << ")";
 }
 
-BYTE* At(BYTE* plane, int width, int x, int row) {
-  return plane + row * CZnImage::StrideOf(width) + x * 3;
-}
-
 Bgr PixelOf(const BYTE* plane, int width, int x, int row) {
-  const BYTE* p = plane + row * CZnImage::StrideOf(width) + x * 3;
+  const BYTE* p = PixelAt(plane, width, x, row);
   return {p[0], p[1], p[2]};
 }
 
 Bgr Px(const CZnImage& image, int x, int row) { return PixelOf(image.pixels, image.width, x, row); }
 
 void Put(BYTE* plane, int width, int x, int row, Bgr c) {
-  BYTE* p = At(plane, width, x, row);
+  BYTE* p = PixelAt(plane, width, x, row);
   p[0] = static_cast<BYTE>(c.b);
   p[1] = static_cast<BYTE>(c.g);
   p[2] = static_cast<BYTE>(c.r);
