@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "dialogs/effects/effect_dialog.h"
 #include "document/editor_support.h"
 #include "document/effect_families.h"
 #include "document/tessaly_doc.h"
@@ -85,7 +86,7 @@ bool EffectRun::Ask(CDialog& dialog) { return dialog.DoModal() == IDOK; }
 
 bool EffectRun::AskColour() {
   const char* entry = command_.colorEntry ? command_.colorEntry : "";
-  const auto stored = static_cast<COLORREF>(GetProfileIntClamped("color", entry, 0xFFFFFF, 0, 0xFFFFFF));
+  const COLORREF stored = CEffectDialog::StoredColor(entry, 0xFFFFFF);
   CColorDialog dialog(stored, CC_FULLOPEN);
   if (dialog.DoModal() != IDOK) return false;
   color_ = dialog.GetColor() & 0xFFFFFF;

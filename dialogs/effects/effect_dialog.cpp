@@ -192,10 +192,14 @@ void CEffectDialog::OnPreviewCheckClicked() {
   }
 }
 
+COLORREF CEffectDialog::StoredColor(const char* entry, COLORREF defaultColor) {
+  // Like every value read from the profile, brought into its range.
+  return static_cast<COLORREF>(
+      GetProfileIntClamped("color", entry, static_cast<int>(defaultColor & 0xFFFFFF), 0, 0xFFFFFF));
+}
+
 bool CEffectDialog::ChooseProfileColor(const char* entry, COLORREF defaultColor, COLORREF& color) {
-  // The entry holds a COLORREF; its three low bytes are the colour whatever
-  // lies above them, as the channel bytes split from it would be.
-  color = static_cast<COLORREF>(GetProfileInt("color", entry, static_cast<int>(defaultColor))) & 0xFFFFFF;
+  color = StoredColor(entry, defaultColor);
   CColorDialog dialog(color, CC_FULLOPEN);
   if (dialog.DoModal() != IDOK) return false;
   color = dialog.GetColor() & 0xFFFFFF;

@@ -117,6 +117,12 @@ class CEffectDialog : public CDialog {
   // in its full form; on OK the choice is written to the entry at once,
   // stored in `color` and the dialog repaints. True when a colour was chosen.
   bool ChooseProfileColor(const char* entry, COLORREF defaultColor, COLORREF& color);
+ public:
+  // The colour kept in profile section "color" under `entry` (a COLORREF,
+  // clamped to 0..0xFFFFFF), `defaultColor` when absent.
+  static COLORREF StoredColor(const char* entry, COLORREF defaultColor);
+
+ protected:
   // The position of a slider of the dialog (TBM_GETPOS), 0 when absent.
   int SliderPos(int sliderId) const;
   // Whether a button of the dialog is checked (BM_GETCHECK).

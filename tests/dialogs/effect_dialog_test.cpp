@@ -983,13 +983,13 @@ TEST_F(EffectFrame, AColourDialogEndedOtherwiseThanByOkChangesNothing) {
   }
 }
 
-TEST_F(EffectFrame, TheColourEntryGivesItsColourBytes) {
-  // The entry holds a colour: its three low bytes are the colour, whatever
-  // lies above them; anything that is no whole number gives the default.
+TEST_F(EffectFrame, TheColourEntryIsBroughtIntoTheColourRange) {
+  // As every value read from the profile: a number outside 0..0xFFFFFF is
+  // clamped into it; anything that is no whole number gives the default.
   const struct { const char* text; COLORREF initial; } cases[] = {
       {"255", RGB(255, 0, 0)},
-      {"-1", RGB(255, 255, 255)},
-      {"16777226", RGB(10, 0, 0)},  // 0x100000A
+      {"-1", RGB(0, 0, 0)},
+      {"16777226", RGB(255, 255, 255)},  // 0x100000A
       {"12abc", kDefaultColor},
       {"", kDefaultColor},
   };
