@@ -54,6 +54,28 @@ inline bool PickDisplaced(int row, int col, int dy, int dx, int rows, int cols, 
 // A random effect starts from the same state every time.
 inline void ReseedGenerator() { CrtSrand(0); }
 
+// The uniform scatter of the spray effect and of its preview: the generator
+// reseeded, then for every row from 0 and every column from 0 two draws, the
+// row offset first (rand() % spread - spread / 2, then the same for the
+// column), even where no source is found, so pixel n always takes draws
+// 2n + 1 and 2n + 2. Where PickDisplaced finds a source, take(row, col,
+// srcRow, srcCol) copies it; rowDone(row) follows every row. spread >= 1.
+template <class Take, class RowDone>
+void ScatterUniform(int rows, int cols, int spread, Take&& take, RowDone&& rowDone) {
+  ReseedGenerator();
+  const int half = spread / 2;
+  for (int row = 0; row < rows; ++row) {
+    for (int col = 0; col < cols; ++col) {
+      const int dy = CrtRand() % spread - half;
+      const int dx = CrtRand() % spread - half;
+      int srcRow = 0;
+      int srcCol = 0;
+      if (PickDisplaced(row, col, dy, dx, rows, cols, srcRow, srcCol)) take(row, col, srcRow, srcCol);
+    }
+    rowDone(row);
+  }
+}
+
 // The metallic tone curve: a triangle wave between 219 and 255 of period 73
 // (peaks at 36, 109, 182; troughs at 0, 72, 73, 145, 146, 218), equal to v
 // from 219 to 255.

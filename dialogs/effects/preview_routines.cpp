@@ -127,19 +127,15 @@ void PreviewSpray(CDC* source, CDC* target, int w, int h, int spread) {
   if (!source || !target || spread < 1 || !PreviewAreaValid(w, h)) return;
   const std::vector<BYTE> original = ReadPreviewBuffer<BYTE>(*source, w, h);
   std::vector<BYTE> output = original;
-  ReseedGenerator();
-  const int half = spread / 2;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      const int dy = CrtRand() % spread - half;
-      const int dx = CrtRand() % spread - half;
-      int fromY = 0;
-      int fromX = 0;
-      if (!PickDisplaced(y, x, dy, dx, h, w, fromY, fromX)) continue;
-      const std::size_t to = PreviewIndex(x, y, w);
-      const std::size_t from = PreviewIndex(fromX, fromY, w);
-      for (std::size_t c = 0; c < 3; ++c) output[to + c] = original[from + c];
-    }
+  // Every pixel takes its colour from the unscattered copy.
+  ScatterUniform(
+      h, w, spread,
+      [&](int y, int x, int fromY, int fromX) {
+        const std::size_t to = PreviewIndex(x, y, w);
+        const std::size_t from = PreviewIndex(fromX, fromY, w);
+        for (std::size_t c = 0; c < 3; ++c) output[to + c] = original[from + c];
+      },
+      [](int) {});
   WritePreviewBuffer(*target, output, w, h);
 }
 
