@@ -1,8 +1,9 @@
 // The colour and tone effects on a generated 24-megapixel frame (6000 × 4000),
 // each as the command runs it (base copy, routine, base released), printed as
 // a ratio to one memcpy of the plane; then the whole course of one command
-// with its history snapshot, as a ratio to saving the frame as a JPEG file.
-// Run by hand:
+// with its history snapshot, as a ratio to saving the frame as a JPEG file;
+// last, one paint of each colour and tone dialog over the frame (overview,
+// red frame, region and preview), headless. Run by hand:
 //   build/bench/effects_bench [repeats]
 #include <cstdio>
 #include <cstdlib>
@@ -10,8 +11,15 @@
 #include <string>
 #include <vector>
 
+#include <cstdlib>
+#include <memory>
+
 #include "bench/bench_frame.h"
 #include "codec/ik5.h"
+#include "dialogs/effects/color_adjust_dlg.h"
+#include "dialogs/effects/histogram_correction_dlg.h"
+#include "dialogs/effects/tone_adjust_dlg.h"
+#include "document/tessaly_doc.h"
 #include "image/save_options.h"
 
 using namespace bench;
@@ -28,6 +36,22 @@ void AsCommand(CZnImage& image, const std::function<void(CZnImage&)>& routine) {
   image.CopyPixelsToBase();
   routine(image);
   image.FreeBase();
+}
+
+// The best of `repeats` full repaints of a dialog opened (modeless) on the
+// document's picture.
+double PaintTime(int repeats, CEffectDialog& dialog) {
+  if (!dialog.Create()) return -1;
+  dialog.ShowWindow(SW_SHOW);
+  double best = 1e30;
+  for (int i = 0; i < repeats; ++i) {
+    dialog.Invalidate();
+    const auto start = Clock::now();
+    dialog.UpdateWindow();
+    best = std::min(best, Seconds(start));
+  }
+  dialog.DestroyWindow();
+  return best;
 }
 
 }  // namespace
@@ -73,6 +97,28 @@ int main(int argc, char** argv) {
   std::printf("%-40s %9.2f ms\n", "JPEG save of the frame", save * 1e3);
   std::printf("%-40s %9.2f ms %6.2f x the JPEG save\n", "hue command with its snapshot", command * 1e3,
               command / save);
+
+  // The dialogs paint from the document's picture; the document keeps its
+  // working files and profile under the benchmark's own folder.
+  setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  {
+    CTessalyDoc doc;
+    doc.image = new CZnImage(kWidth, kHeight);
+    std::memcpy(doc.image->pixels, frame.data(), frame.size());
+    for (int mode = 1; mode <= 5; ++mode) {
+      CColorAdjustDlg dialog;
+      dialog.mode = mode;
+      std::printf("colour adjustment dialog, mode %d: paint %9.2f ms\n", mode, PaintTime(repeats, dialog) * 1e3);
+    }
+    for (int mode = 1; mode <= 4; ++mode) {
+      CToneAdjustDlg dialog;
+      dialog.mode = mode;
+      std::printf("tone adjustment dialog, mode %d:   paint %9.2f ms\n", mode, PaintTime(repeats, dialog) * 1e3);
+    }
+    CHistogramCorrectionDlg histogram;
+    std::printf("histogram correction dialog:      paint %9.2f ms\n", PaintTime(repeats, histogram) * 1e3);
+  }
   std::filesystem::remove_all(dir);
   return 0;
 }
