@@ -235,6 +235,34 @@ class CZnImage {
   // below that the picture stays the base copy). Reseeds the generator.
   void SprayUniform(int radius);
 
+  // -- Cells, facets and rank filters (effects/cells.cpp, rank_filter.cpp, glass.cpp).
+  // Stored rows count from the bottom; a radius or side the routine cannot
+  // use leaves the picture equal to the base copy.
+  // Beads of `radius` (>= 1) from the mean of their disc, lit by `light` and
+  // darkened by `shade` per pixel of distance; squareness grows the painted
+  // disc towards a square. Double lays a grid of round beads underneath.
+  void BeadsSingle(int radius, double light, double shade, int squareness);
+  void BeadsDouble(int radius, double light, double shade, int squareness);
+  // Flat squares, then flat discs over their corners, each in the mean colour
+  // of its disc of radius + squareness.
+  void CircleMosaic(int radius, int squareness);
+  // Diamond facets, the second layer painted from the top down (Up) or from
+  // the bottom up (Down).
+  void CrystalUp(int radius, double light, double shade);
+  void CrystalDown(int radius, double light, double shade);
+  // Each channel takes the value of `rank` (0 the smallest) in the (2 radius +
+  // 1)-square around the pixel; a rank outside the window changes nothing.
+  void PaintingRankFilter(int radius, int rank);
+  // Cells width x length whose two polygons take the sorted values of a
+  // window, ascending and descending.
+  void GlassTriangles(int width, int length);
+  void GlassRhombuses(int width, int length);
+  void GlassHexagons(int width, int length);
+  // Blocks width x length cut into four triangles meeting at (apexX, apexY)
+  // from the block's left column and lowest row, each filled with its own
+  // values sorted from the block's edge to the apex.
+  void SquarePyramid(int width, int length, int apexX, int apexY);
+
   // ---- Geometric transforms and resampling (zn_image_geometry.cpp) -------------------
   // All but CropToSquare, Resize and ResizeBilinear read `basePixels` (the
   // caller's copy of the picture) and write `pixels`. Stored rows count from the
