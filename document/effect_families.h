@@ -13,7 +13,12 @@ namespace lumareth::effects {
 // Colour and tone: hue, balance, CMY, fill, mean colour, levels, gamma,
 // negative, grey, contrast, brightness, posterize, two-tone.
 std::span<const EffectCommand> ColourToneCommands();
+// Cells, facets and rank filters: beads, circle mosaic, crystal, painting,
+// glass, square pyramid, washi paper.
+std::span<const EffectCommand> CellCommands();
 
-inline std::array<std::span<const EffectCommand>, 1> EffectFamilies() { return {ColourToneCommands()}; }
+inline std::array<std::span<const EffectCommand>, 2> EffectFamilies() {
+  return {ColourToneCommands(), CellCommands()};
+}
 
 }  // namespace lumareth::effects
