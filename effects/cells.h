@@ -44,6 +44,10 @@ CellPlane PicturePlane(const CZnImage& image, BYTE* plane);
 // One progress step: the routines' RowDone.
 void StepProgressRow();
 
+// Sorts buffer[0..count - 1] ascending by counting its values: the same
+// bytes as CZnImage::SortBytes, in time linear in the count.
+void SortValues(BYTE* buffer, int count);
+
 // ---- Beads and circles ----------------------------------------------------------------------
 // Beads of radius r >= 1 on rows -r, r, 3r, ... (columns from 0, then from r
 // on every row whose y / 2r is odd) painted over the square's pixels with

@@ -97,7 +97,7 @@ void GlassCell(const CellPlane& source, const CellPlane& target, GlassShape shap
       for (int c = 0; c < 3; ++c) values[c][k] = p[c];
     }
   const int last = static_cast<int>(k) - 1;
-  for (auto& v : values) CZnImage::SortBytes(v.data(), 0, last);
+  for (auto& v : values) SortValues(v.data(), last + 1);
   CRgn first;
   CRgn second;
   MakePolygons(shape, n, u, a, b, first, second);
@@ -120,6 +120,23 @@ void GlassCell(const CellPlane& source, const CellPlane& target, GlassShape shap
 }
 
 }  // namespace
+
+void SortValues(BYTE* buffer, int count) {
+  if (count < 2) return;
+  // Counts over the range the values span: a cell of a smooth picture spans
+  // few values, so clearing and walking the counts costs little.
+  BYTE lo = 255;
+  BYTE hi = 0;
+  for (int i = 0; i < count; ++i) {
+    lo = std::min(lo, buffer[i]);
+    hi = std::max(hi, buffer[i]);
+  }
+  std::array<int, 256> counts;
+  std::fill(counts.begin() + lo, counts.begin() + hi + 1, 0);
+  for (int i = 0; i < count; ++i) ++counts[buffer[i]];
+  BYTE* out = buffer;
+  for (int v = lo; v <= hi; ++v) out = std::fill_n(out, counts[static_cast<std::size_t>(v)], static_cast<BYTE>(v));
+}
 
 bool PaintGlass(const CellPlane& source, const CellPlane& target, GlassShape shape, int a, int b, RowDone rowDone) {
   if (a < 1 || b < 2 || a > kMaxGlassSide || b > kMaxGlassSide) return false;
@@ -190,7 +207,7 @@ void PyramidBlock(const CellPlane& source, const CellPlane& target, int x0, int 
   // The slots above the collected values all hold 255: sorting the collected
   // part alone gives the same buffer as sorting it all.
   for (Facet& f : facets)
-    for (auto& v : f.values) CZnImage::SortBytes(v.data(), 0, static_cast<int>(f.collected) - 1);
+    for (auto& v : f.values) SortValues(v.data(), static_cast<int>(f.collected));
   for (int y = yFirst; y < yEnd; ++y)
     for (int x = xFirst; x < xEnd; ++x) {
       if (t1.region.PtInRegion(x, y)) {

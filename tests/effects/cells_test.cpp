@@ -160,14 +160,18 @@ TEST(RankFilter, TinyPicturesGiveTheSameBytesWhateverTheHeapHeld) {
 // ---- SortBytes ----------------------------------------------------------------------------------
 TEST(SortBytes, AgreesWithTheStandardSort) {
   std::mt19937 gen(5);
-  for (int n = 1; n <= 225; ++n)
+  for (int n = 1; n <= 300; ++n)
     for (int spread : {2, 16, 256}) {
       std::vector<BYTE> buffer(static_cast<std::size_t>(n));
       for (BYTE& b : buffer) b = static_cast<BYTE>(gen() % static_cast<unsigned>(spread));
       std::vector<BYTE> expected = buffer;
       std::sort(expected.begin(), expected.end());
+      std::vector<BYTE> counted = buffer;
       CZnImage::SortBytes(buffer.data(), 0, n - 1);
       ASSERT_EQ(buffer, expected) << n << " " << spread;
+      // The sort the glass and the pyramid use gives the same bytes.
+      lumareth::effects::SortValues(counted.data(), n);
+      ASSERT_EQ(counted, expected) << n << " " << spread;
     }
 }
 

@@ -1,0 +1,107 @@
+// The cell, facet and rank effects on a generated 24-megapixel frame (6000 ×
+// 4000), each as the command runs it (base copy, routine, base released),
+// printed as a ratio to one memcpy of the plane; then one paint of each of
+// their dialogs over the frame, headless. Run by hand:
+//   build/bench/cells_bench [repeats [name part]]
+// With a name part, only the routines whose name holds it run (no dialogs).
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/bench_frame.h"
+#include "dialogs/effects/cells_dlg.h"
+#include "document/tessaly_doc.h"
+
+using namespace bench;
+
+namespace {
+
+struct Case {
+  const char* name;
+  std::function<void(CZnImage&)> routine;
+};
+
+void AsCommand(CZnImage& image, const std::function<void(CZnImage&)>& routine) {
+  image.CopyPixelsToBase();
+  routine(image);
+  image.FreeBase();
+}
+
+// The best of `repeats` full repaints of a dialog opened (modeless) on the
+// document's picture.
+double PaintTime(int repeats, CEffectDialog& dialog) {
+  if (!dialog.Create()) return -1;
+  dialog.ShowWindow(SW_SHOW);
+  double best = 1e30;
+  for (int i = 0; i < repeats; ++i) {
+    dialog.Invalidate();
+    const auto start = Clock::now();
+    dialog.UpdateWindow();
+    best = std::min(best, Seconds(start));
+  }
+  dialog.DestroyWindow();
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const char* only = argc > 2 ? argv[2] : nullptr;
+  std::printf("frame %d x %d, best of %d runs\n", kWidth, kHeight, repeats);
+  const std::vector<BYTE> frame = MakeFrame();
+  const double copy = MemcpyTime(repeats, frame);
+  std::printf("%-40s %9.2f ms   1.00 x memcpy\n", "memcpy of the plane", copy * 1e3);
+
+  const std::vector<Case> cases = {
+      {"PaintingRankFilter r 1, median", [](CZnImage& im) { im.PaintingRankFilter(1, 4); }},
+      {"PaintingRankFilter r 3, median", [](CZnImage& im) { im.PaintingRankFilter(3, 24); }},
+      {"PaintingRankFilter r 7, median", [](CZnImage& im) { im.PaintingRankFilter(7, 112); }},
+      {"PaintingRankFilter r 7, rank 0", [](CZnImage& im) { im.PaintingRankFilter(7, 0); }},
+      {"GlassTriangles 10 x 10", [](CZnImage& im) { im.GlassTriangles(10, 10); }},
+      {"GlassRhombuses 10 x 10", [](CZnImage& im) { im.GlassRhombuses(10, 10); }},
+      {"GlassHexagons 10 x 10", [](CZnImage& im) { im.GlassHexagons(10, 10); }},
+      {"GlassTriangles 3 x 3", [](CZnImage& im) { im.GlassTriangles(3, 3); }},
+      {"SquarePyramid 40 x 40, apex 20, 20", [](CZnImage& im) { im.SquarePyramid(40, 40, 20, 20); }},
+      {"SquarePyramid 4 x 4, apex 2, 2", [](CZnImage& im) { im.SquarePyramid(4, 4, 2, 2); }},
+      {"CrystalUp r 10", [](CZnImage& im) { im.CrystalUp(10, 100.0, 10.0); }},
+      {"CrystalDown r 3", [](CZnImage& im) { im.CrystalDown(3, 100.0, 10.0); }},
+      {"BeadsSingle r 10", [](CZnImage& im) { im.BeadsSingle(10, 100.0, 10.0, 0); }},
+      {"BeadsDouble r 10, squareness 50", [](CZnImage& im) { im.BeadsDouble(10, 100.0, 10.0, 50); }},
+      {"CircleMosaic r 10", [](CZnImage& im) { im.CircleMosaic(10, 0); }},
+  };
+  for (const Case& c : cases) {
+    if (only && !std::strstr(c.name, only)) continue;
+    const double t = BestOf(repeats, frame, [&](CZnImage& im) { AsCommand(im, c.routine); });
+    std::printf("%-40s %9.2f ms %7.2f x memcpy\n", c.name, t * 1e3, t / copy);
+  }
+
+  if (only) return 0;
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lumareth_cells_bench";
+  std::filesystem::create_directories(dir);
+  setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  {
+    CTessalyDoc doc;
+    doc.image = new CZnImage(kWidth, kHeight);
+    std::memcpy(doc.image->pixels, frame.data(), frame.size());
+    CBeadsDlg beads;
+    CCircleMosaicDlg circles;
+    CCrystalDlg crystal;
+    CPaintingDlg painting;
+    CGlassDlg glass;
+    CSquarePyramidDlg pyramid;
+    CJapanesePaperDlg washi;
+    const std::pair<const char*, CEffectDialog*> dialogs[] = {
+        {"beads", &beads}, {"circle mosaic", &circles}, {"crystal", &crystal}, {"painting", &painting},
+        {"glass", &glass}, {"square pyramid", &pyramid}, {"washi paper", &washi}};
+    for (auto [name, dialog] : dialogs)
+      std::printf("%-16s dialog: paint %9.2f ms\n", name, PaintTime(repeats, *dialog) * 1e3);
+  }
+  std::filesystem::remove_all(dir);
+  return 0;
+}
