@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "dialogs/effects/preview_routines.h"
@@ -46,18 +47,14 @@ void ResetRankSlider(CWnd& dialog, int radiusId, int rankId) {
   dialog.SendDlgItemMessage(rankId, TBM_SETPOS, TRUE, n / 2);
 }
 
-void BindEchoes(std::initializer_list<std::pair<int, int>> pairs,
-                const std::function<void(int, int)>& bind) {
-  for (auto [slider, echo] : pairs) bind(slider, echo);
-}
-
 }  // namespace
 
 // ---- Beads ---------------------------------------------------------------------------------------
 CBeadsDlg::CBeadsDlg(CWnd* pParent) : CEffectDialog(BeadsTemplate(), EffectFrameOptions{}, pParent) {
-  BindEchoes({{IDC_CELLS_SLIDER1, IDC_CELLS_ECHO1}, {IDC_CELLS_SLIDER2, IDC_CELLS_ECHO2},
-              {IDC_CELLS_SLIDER3, IDC_CELLS_ECHO3}, {IDC_CELLS_SLIDER4, IDC_CELLS_ECHO4}},
-             [this](int s, int e) { BindSliderEcho(s, e); });
+  BindSliderEcho(IDC_CELLS_SLIDER1, IDC_CELLS_ECHO1);
+  BindSliderEcho(IDC_CELLS_SLIDER2, IDC_CELLS_ECHO2);
+  BindSliderEcho(IDC_CELLS_SLIDER3, IDC_CELLS_ECHO3);
+  BindSliderEcho(IDC_CELLS_SLIDER4, IDC_CELLS_ECHO4);
   BindReleaseRepaint({IDC_CELLS_SLIDER1, IDC_CELLS_SLIDER2, IDC_CELLS_SLIDER3, IDC_CELLS_SLIDER4});
   BindClickRepaint({IDC_BEADS_SINGLE, IDC_BEADS_DOUBLE});
 }
@@ -228,7 +225,7 @@ void CGlassDlg::RunPreview(CDC* source, CDC* target, int w, int h) {
   using lumareth::effects::GlassShape;
   const int ch = SliderPos(IDC_CELLS_SLIDER2);
   const int cw = SliderPos(IDC_CELLS_SLIDER1);
-  GlassShape shape = GlassShape::Triangles;
+  GlassShape shape;
   if (IsChecked(IDC_GLASS_TRIANGLES)) {
     shape = GlassShape::Triangles;
   } else if (IsChecked(IDC_GLASS_RHOMBUSES)) {
@@ -270,9 +267,10 @@ std::vector<BYTE> RowsReversed(const std::vector<BYTE>& buffer, int w, int h) {
 
 CSquarePyramidDlg::CSquarePyramidDlg(CWnd* pParent)
     : CEffectDialog(SquarePyramidTemplate(), PyramidOptions(), pParent) {
-  BindEchoes({{IDC_CELLS_SLIDER1, IDC_CELLS_ECHO1}, {IDC_CELLS_SLIDER2, IDC_CELLS_ECHO2},
-              {IDC_CELLS_SLIDER3, IDC_CELLS_ECHO3}, {IDC_CELLS_SLIDER4, IDC_CELLS_ECHO4}},
-             [this](int s, int e) { BindSliderEcho(s, e); });
+  BindSliderEcho(IDC_CELLS_SLIDER1, IDC_CELLS_ECHO1);
+  BindSliderEcho(IDC_CELLS_SLIDER2, IDC_CELLS_ECHO2);
+  BindSliderEcho(IDC_CELLS_SLIDER3, IDC_CELLS_ECHO3);
+  BindSliderEcho(IDC_CELLS_SLIDER4, IDC_CELLS_ECHO4);
   OnNotifyId(IDC_CELLS_SLIDER1, NM_RELEASEDCAPTURE, &CSquarePyramidDlg::OnBlockSliderReleased);
   OnNotifyId(IDC_CELLS_SLIDER2, NM_RELEASEDCAPTURE, &CSquarePyramidDlg::OnBlockSliderReleased);
   BindReleaseRepaint({IDC_CELLS_SLIDER3, IDC_CELLS_SLIDER4});
