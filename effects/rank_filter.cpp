@@ -44,24 +44,44 @@ void FilterByGathering(const CellPlane& source, const CellPlane& target, int r, 
 }
 
 // A histogram of one channel's window with the value of rank `rank`: `value`
-// is that value and `below` counts the window's values under it.
+// is that value and `below` counts the window's values under it. The counts
+// are kept per value and per block of 16 values, so that the rank's value
+// moves across empty or passed blocks 16 values at a time.
 struct RankHistogram {
   std::array<int, 256> count{};
+  std::array<int, 16> block{};
   int value = 0;
   int below = 0;
 
   void Add(BYTE v) {
     ++count[v];
+    ++block[v >> 4];
     if (v < value) ++below;
   }
   void Remove(BYTE v) {
     --count[v];
+    --block[v >> 4];
     if (v < value) --below;
   }
-  // Moves `value` to the rank's value from where it was.
+  // Moves `value` to the rank's value from where it was: the smallest value
+  // with below <= rank < below + count[value].
   void Settle(int rank) {
-    while (below > rank) below -= count[--value];
-    while (below + count[value] <= rank) below += count[value++];
+    while (below > rank) {
+      if ((value & 15) == 0 && below - block[(value >> 4) - 1] > rank) {
+        below -= block[(value >> 4) - 1];
+        value -= 16;
+      } else {
+        below -= count[--value];
+      }
+    }
+    while (below + count[value] <= rank) {
+      if ((value & 15) == 0 && below + block[value >> 4] <= rank) {
+        below += block[value >> 4];
+        value += 16;
+      } else {
+        below += count[value++];
+      }
+    }
   }
 };
 
