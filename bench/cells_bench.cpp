@@ -2,8 +2,8 @@
 // 4000), each as the command runs it (base copy, routine, base released),
 // printed as a ratio to one memcpy of the plane; then one paint of each of
 // their dialogs over the frame, headless. Run by hand:
-//   build/bench/cells_bench [repeats [name part]]
-// With a name part, only the routines whose name holds it run (no dialogs).
+//   build/bench/cells_bench [repeats [filter]]
+// With a filter, only the routines whose name contains it run (no dialogs).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

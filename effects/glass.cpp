@@ -205,7 +205,7 @@ void PyramidBlock(const CellPlane& source, const CellPlane& target, int x0, int 
         }
     }
   // The slots above the collected values all hold 255: sorting the collected
-  // part alone gives the same buffer as sorting it all.
+  // values alone gives the same buffer as sorting it all.
   for (Facet& f : facets)
     for (auto& v : f.values) SortValues(v.data(), static_cast<int>(f.collected));
   for (int y = yFirst; y < yEnd; ++y)
