@@ -13,7 +13,12 @@ namespace lumareth::effects {
 // Colour and tone: hue, balance, CMY, fill, mean colour, levels, gamma,
 // negative, grey, contrast, brightness, posterize, two-tone.
 std::span<const EffectCommand> ColourToneCommands();
+// Colour filters: two colours, single hue, hue and two-colour gradations,
+// printed matter, stripes and colour densities, metals.
+std::span<const EffectCommand> ColourFilterCommands();
 
-inline std::array<std::span<const EffectCommand>, 1> EffectFamilies() { return {ColourToneCommands()}; }
+inline std::array<std::span<const EffectCommand>, 2> EffectFamilies() {
+  return {ColourToneCommands(), ColourFilterCommands()};
+}
 
 }  // namespace lumareth::effects

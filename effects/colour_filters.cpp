@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-#include <vector>
 
 #include "effects/effect_contract.h"
+#include "effects/hex_lattice.h"
 #include "effects/hue_model.h"
 #include "image/zn_image.h"
 #include "platform/base/progress.h"
@@ -146,80 +146,18 @@ COLORREF CZnImage::HueRotatedColor(int interval, int baseHue, BYTE red, BYTE gre
   return static_cast<COLORREF>(c.red) | static_cast<COLORREF>(c.green) << 8 | static_cast<COLORREF>(c.blue) << 16;
 }
 
-namespace {
-
-// The honeycomb of the hexagon rotation: three grids of points (top points
-// A, left points L, centre points M), rows of a triangular lattice of
-// spacing `side` across and trunc(0.87 × side) up, starting one side below
-// and left of the picture's bottom-left pixel.
-struct HexLattice {
-  int rows = 0;
-  int cols = 0;
-  std::vector<CPoint> top, left, centre;
-
-  CPoint& A(int k, int i) { return top[Index(k, i)]; }
-  CPoint& L(int k, int i) { return left[Index(k, i)]; }
-  CPoint& M(int k, int i) { return centre[Index(k, i)]; }
-  std::size_t Index(int k, int i) const { return static_cast<std::size_t>(k) * cols + i; }
-};
-
-HexLattice BuildHexLattice(int a, int t, int width, int height) {
-  const int hs = a / 2;
-  HexLattice g;
-  int columns = 0;
-  for (long long v = -a; v < width; v += a) ++columns;
-  int steps = 0;
-  long long v = -a;
-  do {
-    v += t;
-    ++steps;
-  } while (v < height);
-  g.cols = columns + 2;
-  g.rows = steps + 2;
-  const std::size_t n = static_cast<std::size_t>(g.rows) * g.cols;
-  g.top.resize(n);
-  g.left.resize(n);
-  g.centre.resize(n);
-  const int y1 = static_cast<int>(0.87 * a - a);
-  g.A(0, 0) = CPoint(-a, -a);
-  g.L(0, 0) = CPoint(-a - hs, y1);
-  g.M(0, 0) = CPoint(hs - a, y1);
-  for (int i = 1; i < g.cols; ++i) {
-    g.A(0, i) = CPoint(g.A(0, i - 1).x + a, g.A(0, i - 1).y);
-    g.L(0, i) = g.M(0, i - 1);
-    g.M(0, i) = CPoint(g.M(0, i - 1).x + a, g.M(0, i - 1).y);
-  }
-  for (int k = 1; k < g.rows; ++k) {
-    for (int i = 0; i < g.cols; ++i) g.A(k, i) = (k % 2 == 0) ? g.L(k - 1, i) : g.M(k - 1, i);
-    g.L(k, 0) = CPoint(g.A(k, 0).x - hs, g.A(k, 0).y + t);
-    g.M(k, 0) = CPoint(g.A(k, 0).x + hs, g.A(k, 0).y + t);
-    for (int i = 1; i < g.cols; ++i) {
-      g.L(k, i) = g.M(k, i - 1);
-      g.M(k, i) = CPoint(g.L(k, i).x + a, g.L(k, i).y);
-    }
-  }
-  return g;
-}
-
-}  // namespace
-
 void CZnImage::HueGradationHexagonRotation(int side, int interval, int baseHue) {
   if (!PrepareEffectOutput()) return;
   // The pixels no hexagon covers keep the picture as it was.
   KeepBase();
-  // A side of 1 makes the lattice's rows 0 apart: nothing to tile. A side
-  // beyond kMaxHexSide would take the lattice's points out of the int range.
-  constexpr int kMaxHexSide = 1 << 24;
-  if (side < 2 || side > kMaxHexSide) return;
-  const int a = side;
-  const int t = static_cast<int>(0.87 * a);
-  HexLattice g = BuildHexLattice(a, t, width, height);
+  // A side of 1 makes the lattice's rows 0 apart: nothing to tile.
+  if (side < 2 || side > lumareth::effects::kMaxHexSide) return;
+  lumareth::effects::HexLattice lattice(side, width, height);
   const int stride = Stride();
-  auto paint = [&](int k, int i) {
-    const CPoint vertices[6] = {g.A(k, i), g.L(k, i), g.A(k + 2, i), g.A(k + 2, i + 1), g.M(k, i + 1), g.A(k, i + 1)};
+  const int rise = lattice.Rise();
+  lattice.ForEachHexagon([rise](int) { ProgressStep(rise); }, [&](const CPoint* vertices, CPoint centre) {
     CRgn region;
     region.CreatePolygonRgn(vertices, 6, ALTERNATE);
-    const CPoint centre = g.M(k, i);
     for (int y = std::max(0, vertices[0].y); y <= std::min(height - 1, vertices[2].y); ++y)
       for (int x = std::max(0, vertices[1].x); x <= std::min(width - 1, vertices[4].x); ++x) {
         if (!region.PtInRegion(x, y)) continue;
@@ -231,15 +169,5 @@ void CZnImage::HueGradationHexagonRotation(int side, int interval, int baseHue) 
         out[2] = static_cast<BYTE>(c & 0xFF);
       }
     region.DeleteObject();
-  };
-  const int bands = g.rows - 2;
-  for (int band = 0, k = 0; band < (bands + 1) / 2; ++band, k += 2) {
-    ProgressStep(t);
-    for (int i = 0; i < g.cols - 2; i += 3) paint(k, i);
-  }
-  if (bands > 1)
-    for (int band = 0, k = 1; band < bands / 2; ++band, k += 2) {
-      ProgressStep(t);
-      for (int i = 1; i < g.cols - 2; i += 3) paint(k, i);
-    }
+  });
 }
