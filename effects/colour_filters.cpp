@@ -155,18 +155,21 @@ void CZnImage::HueGradationHexagonRotation(int side, int interval, int baseHue) 
   lumareth::effects::HexLattice lattice(side, width, height);
   const int stride = Stride();
   const int rise = lattice.Rise();
+  HueAngleCache angles;
   lattice.ForEachHexagon([rise](int) { ProgressStep(rise); }, [&](const CPoint* vertices, CPoint centre) {
     CRgn region;
     region.CreatePolygonRgn(vertices, 6, ALTERNATE);
     for (int y = std::max(0, vertices[0].y); y <= std::min(height - 1, vertices[2].y); ++y)
       for (int x = std::max(0, vertices[1].x); x <= std::min(width - 1, vertices[4].x); ++x) {
         if (!region.PtInRegion(x, y)) continue;
+        // HueRotatedColor, with the angles of the hues looked up.
         const BYTE* in = basePixels + RowOffset(stride, y) + x * 3;
-        const COLORREF c = HueRotatedColor(interval, baseHue, in[2], in[1], in[0], centre.x, centre.y, x, y);
+        const int h = HueOfPosition(HalfDegreeAngle(centre.x - x, centre.y - y), interval, baseHue);
+        const auto c = HueRoutineColor(in[2], in[1], in[0], angles.Of(h));
         BYTE* out = pixels + RowOffset(stride, y) + x * 3;
-        out[0] = static_cast<BYTE>((c >> 16) & 0xFF);
-        out[1] = static_cast<BYTE>((c >> 8) & 0xFF);
-        out[2] = static_cast<BYTE>(c & 0xFF);
+        out[0] = c.blue;
+        out[1] = c.green;
+        out[2] = c.red;
       }
     region.DeleteObject();
   });
