@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 
 #include "effects/effect_contract.h"
 #include "effects/hex_lattice.h"
 #include "effects/hue_model.h"
+#include "image/row_bands.h"
 #include "image/zn_image.h"
 #include "platform/base/progress.h"
 #include "platform/gdi/region.h"
@@ -27,17 +29,31 @@ std::size_t RowOffset(int stride, int row) {
   return static_cast<std::size_t>(row) * static_cast<std::size_t>(stride);
 }
 
-// Calls fn(base pixel, output pixel, column, stored row) for every pixel,
-// stored rows upward, one progress step per row.
+// Calls fn(base pixel, output pixel, column, stored row) for every pixel.
+// Every pixel is computed on its own, so the rows run in bands on several
+// threads (each band with its own `state`, made by makeState()); the
+// progress steps, one per row, stay on the calling thread.
+template <typename MakeState, typename Fn>
+void ForEachPixelWith(const CZnImage& image, MakeState&& makeState, Fn&& fn) {
+  const int stride = image.Stride();
+  lumareth::image::ForEachRowBand(image.height, static_cast<std::size_t>(image.width), [&](int first, int last) {
+    auto state = makeState();
+    for (int r = first; r < last; ++r) {
+      const BYTE* in = image.basePixels + RowOffset(stride, r);
+      BYTE* out = image.pixels + RowOffset(stride, r);
+      for (int x = 0; x < image.width; ++x) fn(state, in + x * 3, out + x * 3, x, r);
+    }
+  });
+  for (int r = 0; r < image.height; ++r) ProgressStep();
+}
+
+struct NoState {};
+
 template <typename Fn>
 void ForEachPixel(const CZnImage& image, Fn&& fn) {
-  const int stride = image.Stride();
-  for (int r = 0; r < image.height; ++r) {
-    const BYTE* in = image.basePixels + RowOffset(stride, r);
-    BYTE* out = image.pixels + RowOffset(stride, r);
-    for (int x = 0; x < image.width; ++x) fn(in + x * 3, out + x * 3, x, r);
-    ProgressStep();
-  }
+  ForEachPixelWith(
+      image, [] { return NoState{}; },
+      [&fn](NoState&, const BYTE* in, BYTE* out, int x, int r) { fn(in, out, x, r); });
 }
 
 // Paints `color` where selects(column, stored row) holds; copies the base
@@ -62,9 +78,10 @@ bool Odd(int v) { return (v & 1) != 0; }
 template <typename HueAt>
 void RepaintHues(CZnImage& image, HueAt&& hueAt) {
   if (!image.PrepareEffectOutput()) return;
-  HueAngleCache angles;
-  ForEachPixel(image, [&](const BYTE* in, BYTE* out, int x, int r) {
-    const auto c = HueRoutineColor(in[2], in[1], in[0], angles.Of(hueAt(x, r)));
+  ForEachPixelWith(
+      image, [] { return std::make_unique<HueAngleCache>(); },
+      [&](std::unique_ptr<HueAngleCache>& angles, const BYTE* in, BYTE* out, int x, int r) {
+    const auto c = HueRoutineColor(in[2], in[1], in[0], angles->Of(hueAt(x, r)));
     out[0] = c.blue;
     out[1] = c.green;
     out[2] = c.red;

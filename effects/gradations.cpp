@@ -4,6 +4,7 @@
 
 #include "effects/effect_contract.h"
 #include "effects/gradation_mix.h"
+#include "image/row_bands.h"
 #include "image/zn_image.h"
 #include "platform/base/progress.h"
 
@@ -30,19 +31,23 @@ void Gradate(CZnImage& image, GradationShape shape, COLORREF color2, COLORREF co
   const Bgr end = Split(color2);
   const Bgr start = Split(color1);
   const auto stride = static_cast<std::size_t>(image.Stride());
-  for (int r = 0; r < image.height; ++r) {
-    const BYTE* in = image.basePixels + static_cast<std::size_t>(r) * stride;
-    BYTE* out = image.pixels + static_cast<std::size_t>(r) * stride;
-    for (int x = 0; x < image.width; ++x, in += 3, out += 3) {
-      double endWeight = 0.0;
-      double startWeight = 0.0;
-      weights.At(x, r, endWeight, startWeight);
-      const double y = LumaRgbOrder(in[2], in[1], in[0]);
-      for (int k = 0; k < 3; ++k)
-        out[k] = GradationChannel(y, end.c[k], start.c[k], endWeight, startWeight, divisor, whiteBase);
+  // Every pixel on its own: the rows run in bands on several threads, the
+  // progress steps stay on the calling thread.
+  lumareth::image::ForEachRowBand(image.height, static_cast<std::size_t>(image.width), [&](int first, int last) {
+    for (int r = first; r < last; ++r) {
+      const BYTE* in = image.basePixels + static_cast<std::size_t>(r) * stride;
+      BYTE* out = image.pixels + static_cast<std::size_t>(r) * stride;
+      for (int x = 0; x < image.width; ++x, in += 3, out += 3) {
+        double endWeight = 0.0;
+        double startWeight = 0.0;
+        weights.At(x, r, endWeight, startWeight);
+        const double y = LumaRgbOrder(in[2], in[1], in[0]);
+        for (int k = 0; k < 3; ++k)
+          out[k] = GradationChannel(y, end.c[k], start.c[k], endWeight, startWeight, divisor, whiteBase);
+      }
     }
-    ProgressStep();
-  }
+  });
+  for (int r = 0; r < image.height; ++r) ProgressStep();
 }
 
 constexpr bool kWhite = true;
