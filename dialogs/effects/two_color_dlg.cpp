@@ -185,7 +185,91 @@ void CTwoColorDlg::RunPreview(CDC* source, CDC* target, int w, int h) {
   const bool black = IsChecked(IDC_TWO_COLOR_BLACK_BASE);
   if (!black && !IsChecked(IDC_TWO_COLOR_WHITE_BASE)) return;
   const ModeShape m = ShapeOf(mode, w, h);
-  PreviewGradation(m.shape, !black, source, target, w, h, red2, green2, blue2, red1, green1, blue1, m.cx, m.cy);
+  const BYTE r2 = red2, g2 = green2, b2 = blue2, r1 = red1, g1 = green1, b1 = blue1;
+  switch (m.shape) {
+    case GradationShape::LeftToRight:
+      (black ? PreviewLeftToRightBlackBase : PreviewLeftToRightWhiteBase)(source, target, w, h, r2, g2, b2, r1, g1, b1);
+      break;
+    case GradationShape::TopToBottom:
+      (black ? PreviewTopToBottomBlackBase : PreviewTopToBottomWhiteBase)(source, target, w, h, r2, g2, b2, r1, g1, b1);
+      break;
+    case GradationShape::Circle:
+      (black ? PreviewCircleBlackBase : PreviewCircleWhiteBase)(source, target, w, h, r2, g2, b2, r1, g1, b1, m.cx,
+                                                                m.cy);
+      break;
+    case GradationShape::CenterToSides:
+      (black ? PreviewCenterToSidesBlackBase : PreviewCenterToSidesWhiteBase)(source, target, w, h, r2, g2, b2, r1, g1,
+                                                                              b1, m.cx, m.cy);
+      break;
+    case GradationShape::CenterToTopBottom:
+      (black ? PreviewCenterToTopBottomBlackBase : PreviewCenterToTopBottomWhiteBase)(source, target, w, h, r2, g2, b2,
+                                                                                      r1, g1, b1, m.cx, m.cy);
+      break;
+    case GradationShape::Square:
+      (black ? PreviewSquareBlackBase : PreviewSquareWhiteBase)(source, target, w, h, r2, g2, b2, r1, g1, b1, m.cx,
+                                                                m.cy);
+      break;
+  }
+}
+
+void CTwoColorDlg::PreviewLeftToRightBlackBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2, BYTE r1,
+    BYTE g1, BYTE b1) {
+  PreviewGradation(GradationShape::LeftToRight, false, source, target, w, h, r2, g2, b2, r1, g1, b1, 0, 0);
+}
+
+void CTwoColorDlg::PreviewLeftToRightWhiteBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2, BYTE r1,
+    BYTE g1, BYTE b1) {
+  PreviewGradation(GradationShape::LeftToRight, true, source, target, w, h, r2, g2, b2, r1, g1, b1, 0, 0);
+}
+
+void CTwoColorDlg::PreviewTopToBottomBlackBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2, BYTE r1,
+    BYTE g1, BYTE b1) {
+  PreviewGradation(GradationShape::TopToBottom, false, source, target, w, h, r2, g2, b2, r1, g1, b1, 0, 0);
+}
+
+void CTwoColorDlg::PreviewTopToBottomWhiteBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2, BYTE r1,
+    BYTE g1, BYTE b1) {
+  PreviewGradation(GradationShape::TopToBottom, true, source, target, w, h, r2, g2, b2, r1, g1, b1, 0, 0);
+}
+
+void CTwoColorDlg::PreviewCircleBlackBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2, BYTE r1,
+    BYTE g1, BYTE b1, int cx, int cy) {
+  PreviewGradation(GradationShape::Circle, false, source, target, w, h, r2, g2, b2, r1, g1, b1, cx, cy);
+}
+
+void CTwoColorDlg::PreviewCircleWhiteBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2, BYTE r1,
+    BYTE g1, BYTE b1, int cx, int cy) {
+  PreviewGradation(GradationShape::Circle, true, source, target, w, h, r2, g2, b2, r1, g1, b1, cx, cy);
+}
+
+void CTwoColorDlg::PreviewCenterToSidesBlackBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2, BYTE r1,
+    BYTE g1, BYTE b1, int cx, int cy) {
+  PreviewGradation(GradationShape::CenterToSides, false, source, target, w, h, r2, g2, b2, r1, g1, b1, cx, cy);
+}
+
+void CTwoColorDlg::PreviewCenterToSidesWhiteBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2, BYTE r1,
+    BYTE g1, BYTE b1, int cx, int cy) {
+  PreviewGradation(GradationShape::CenterToSides, true, source, target, w, h, r2, g2, b2, r1, g1, b1, cx, cy);
+}
+
+void CTwoColorDlg::PreviewCenterToTopBottomBlackBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2, BYTE r1,
+    BYTE g1, BYTE b1, int cx, int cy) {
+  PreviewGradation(GradationShape::CenterToTopBottom, false, source, target, w, h, r2, g2, b2, r1, g1, b1, cx, cy);
+}
+
+void CTwoColorDlg::PreviewCenterToTopBottomWhiteBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2, BYTE r1,
+    BYTE g1, BYTE b1, int cx, int cy) {
+  PreviewGradation(GradationShape::CenterToTopBottom, true, source, target, w, h, r2, g2, b2, r1, g1, b1, cx, cy);
+}
+
+void CTwoColorDlg::PreviewSquareBlackBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2, BYTE r1,
+    BYTE g1, BYTE b1, int cx, int cy) {
+  PreviewGradation(GradationShape::Square, false, source, target, w, h, r2, g2, b2, r1, g1, b1, cx, cy);
+}
+
+void CTwoColorDlg::PreviewSquareWhiteBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2, BYTE r1,
+    BYTE g1, BYTE b1, int cx, int cy) {
+  PreviewGradation(GradationShape::Square, true, source, target, w, h, r2, g2, b2, r1, g1, b1, cx, cy);
 }
 
 void CTwoColorDlg::PreviewTwoColorFilter(CDC* source, CDC* target, int w, int h, BYTE r1, BYTE g1, BYTE b1, BYTE r2,

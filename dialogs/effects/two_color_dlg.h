@@ -55,6 +55,32 @@ class CTwoColorDlg : public CEffectDialog {
   // colour 1.
   static void PreviewGradation(lumareth::effects::GradationShape shape, bool whiteBase, CDC* source, CDC* target,
                                int w, int h, BYTE r2, BYTE g2, BYTE b2, BYTE r1, BYTE g1, BYTE b1, int cx, int cy);
+  // The gradation previews of each shape and base: PreviewGradation with
+  // that shape.
+  static void PreviewLeftToRightBlackBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2, BYTE r1,
+                                          BYTE g1, BYTE b1);
+  static void PreviewLeftToRightWhiteBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2, BYTE r1,
+                                          BYTE g1, BYTE b1);
+  static void PreviewTopToBottomBlackBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2, BYTE r1,
+                                          BYTE g1, BYTE b1);
+  static void PreviewTopToBottomWhiteBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2, BYTE r1,
+                                          BYTE g1, BYTE b1);
+  static void PreviewCircleBlackBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2, BYTE r1,
+                                     BYTE g1, BYTE b1, int cx, int cy);
+  static void PreviewCircleWhiteBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2, BYTE r1,
+                                     BYTE g1, BYTE b1, int cx, int cy);
+  static void PreviewCenterToSidesBlackBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2,
+                                            BYTE r1, BYTE g1, BYTE b1, int cx, int cy);
+  static void PreviewCenterToSidesWhiteBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2,
+                                            BYTE r1, BYTE g1, BYTE b1, int cx, int cy);
+  static void PreviewCenterToTopBottomBlackBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2,
+                                                BYTE r1, BYTE g1, BYTE b1, int cx, int cy);
+  static void PreviewCenterToTopBottomWhiteBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2,
+                                                BYTE r1, BYTE g1, BYTE b1, int cx, int cy);
+  static void PreviewSquareBlackBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2, BYTE r1,
+                                     BYTE g1, BYTE b1, int cx, int cy);
+  static void PreviewSquareWhiteBase(CDC* source, CDC* target, int w, int h, BYTE r2, BYTE g2, BYTE b2, BYTE r1,
+                                     BYTE g1, BYTE b1, int cx, int cy);
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;

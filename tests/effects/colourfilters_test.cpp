@@ -494,11 +494,19 @@ TEST(PrintSmallPictures, StayTwoLevel) {
       }
 }
 
+// Five pixels across, the rows and columns two places further in are not all
+// diffused: the border repeats the nearest diffused row and column instead,
+// so on 5 x 5 every pixel repeats the one diffused pixel (2, 2).
 TEST(PrintSmallPictures, FiveByFiveRepeatsItsOneDiffusedPixel) {
-  auto image = Picture(5, 5, Uniform({200, 200, 200}));
-  image->PrintMonoErrorDiffusion();
-  for (int r = 0; r < 5; ++r)
-    for (int x = 0; x < 5; ++x) EXPECT_EQ(At(*image, x, r), (Rgb{255, 255, 255})) << x << "," << r;
+  for (int v : {100, 200}) {
+    auto image = Picture(5, 5, [v](int x, int r) { return Rgb{v + 5 * x - 3 * r, v, v - 4 * x}; });
+    image->PrintColorErrorDiffusion();
+    const int e = v < 128 ? 0 : 255;
+    const Rgb centre{v >= 128 ? 255 : 0, e, v - 8 >= 128 ? 255 : 0};
+    EXPECT_EQ(At(*image, 2, 2), centre);
+    for (int r = 0; r < 5; ++r)
+      for (int x = 0; x < 5; ++x) EXPECT_EQ(At(*image, x, r), centre) << v << " at " << x << "," << r;
+  }
 }
 
 }  // namespace
