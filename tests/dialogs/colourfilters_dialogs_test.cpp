@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "dialogs/effects/single_hue_filter_dlg.h"
 #include "dialogs/effects/two_color_dlg.h"
 #include "platform/base/profile.h"
+#include "res/effect_resource.h"
 #include "res/effect_resource_colourfilters.h"
 #include "support/effect_kit.h"
 #include "tests/platform/gdi/gdi_test_util.h"
@@ -354,6 +356,60 @@ TEST_F(ColourFilterDialogs, LiquidAndMetallizeEchoes) {
     });
     EXPECT_EQ(dlg.gloss, 10);
   }
+}
+
+// ---- The previews as the dialogs paint them -----------------------------------------------------
+
+TEST_F(ColourFilterDialogs, TwoColourFilterPreviewPaintsThePictureBlueInTheShadows) {
+  SetPicture(std::make_unique<CZnImage>(16, 8, 0, 0, 0));
+  CTwoColorDlg dlg;
+  dlg.mode = 1;
+  Run(dlg, [&](CDialog& d) {
+    d.Invalidate();
+    d.UpdateWindow();
+    const std::vector<COLORREF> block = Block(d, IDC_TWO_COLOR_PREVIEW, 8, 4);
+    for (COLORREF c : block) EXPECT_EQ(c, RGB(0, 0, 255));
+    d.EndDialog(IDCANCEL);
+  });
+}
+
+TEST_F(ColourFilterDialogs, HueGradationPreviewFollowsTheColumnsOfThePicture) {
+  // Mode 1 at base 0 and interval 10: the hue of a pixel is its column.
+  Picture(64, 40);
+  CHueGradationDlg dlg;
+  dlg.mode = 1;
+  Run(dlg, [&](CDialog& d) {
+    d.Invalidate();
+    d.UpdateWindow();
+    const CSize frame = dlg.PreviewFrameSize();
+    const int w = std::min<int>(frame.cx, 64), h = std::min<int>(frame.cy, 40);
+    const std::vector<COLORREF> block = Block(d, IDC_EFFECT_PREVIEW, w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        ASSERT_EQ(block[static_cast<std::size_t>(y * w + x)],
+                  DialogHue(effectkit::IndexColor(x, h - 1 - y), x))
+            << x << "," << y;
+    d.EndDialog(IDCANCEL);
+  });
+}
+
+TEST_F(ColourFilterDialogs, MetallizeGreyPreviewAtTheStart) {
+  Picture(20, 10);
+  CMetallizeDlg dlg;
+  dlg.mode = 1;
+  Run(dlg, [&](CDialog& d) {
+    d.Invalidate();
+    d.UpdateWindow();
+    const auto table = lumareth::effects::MetalTable(70);
+    const std::vector<COLORREF> block = Block(d, IDC_EFFECT_PREVIEW, 20, 10);
+    for (int y = 0; y < 10; ++y)
+      for (int x = 0; x < 20; ++x) {
+        const COLORREF s = effectkit::IndexColor(x, 9 - y);
+        const int v = table[static_cast<std::size_t>((0.11 * GetBValue(s) + 0.59 * GetGValue(s)) + 0.30 * GetRValue(s))];
+        ASSERT_EQ(block[static_cast<std::size_t>(y * 20 + x)], RGB(v, v, v)) << x << "," << y;
+      }
+    d.EndDialog(IDCANCEL);
+  });
 }
 
 }  // namespace
