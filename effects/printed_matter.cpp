@@ -11,7 +11,7 @@
 // columns, which the diffusion does not visit, then repeat the rows and
 // columns two places further in (the nearest written ones where the picture
 // is only five pixels across). A picture less than five pixels wide or high
-// has no such inner part: there every pixel is diffused, the neighbours
+// has no such inner area: there every pixel is diffused, the neighbours
 // outside the picture counting as written without error.
 #include <algorithm>
 #include <cstddef>
@@ -79,7 +79,7 @@ std::size_t At(int stride, int row, int x) {
   return static_cast<std::size_t>(row) * static_cast<std::size_t>(stride) + static_cast<std::size_t>(x) * 3;
 }
 
-// The part the diffusion visits: rows and columns 2 .. n - 3, or everything
+// The rows and columns the diffusion visits: 2 .. n - 3, or everything
 // in a picture less than five pixels across.
 struct Span {
   int first, last;
