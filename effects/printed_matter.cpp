@@ -84,7 +84,7 @@ std::size_t At(int stride, int row, int x) {
 struct Span {
   int first, last;
 };
-bool HasInnerPart(const CZnImage& image) { return image.width >= 5 && image.height >= 5; }
+bool HasInnerArea(const CZnImage& image) { return image.width >= 5 && image.height >= 5; }
 Span Visited(int n, bool inner) { return inner ? Span{2, n - 3} : Span{0, n - 1}; }
 
 // The weighted sum of the twelve earlier neighbours' errors of (row, x);
@@ -118,7 +118,7 @@ int BorderSource(int index, int n) {
 // The border fill of the channels first..last (inclusive) after a
 // diffusion: rows first (every column), then columns (every row).
 void FillBorder(CZnImage& image, int first, int last) {
-  if (!HasInnerPart(image)) return;
+  if (!HasInnerArea(image)) return;
   const int stride = image.Stride();
   BYTE* p = image.pixels;
   for (int row : {0, 1, image.height - 2, image.height - 1}) {
@@ -140,7 +140,7 @@ void DiffuseLuma(CZnImage& image, const Palette& palette, bool threeLevels) {
   const int w = image.width;
   const int stride = image.Stride();
   std::vector<double> errors(static_cast<std::size_t>(w) * static_cast<std::size_t>(image.height), 0.0);
-  const bool inner = HasInnerPart(image);
+  const bool inner = HasInnerArea(image);
   const Span rows = Visited(image.height, inner);
   const Span cols = Visited(w, inner);
   for (int r = rows.first; r <= rows.last; ++r) {
@@ -164,7 +164,7 @@ void DiffuseChannels(CZnImage& image, bool threeLevels) {
   image.KeepBase();
   const int w = image.width;
   const int stride = image.Stride();
-  const bool inner = HasInnerPart(image);
+  const bool inner = HasInnerArea(image);
   const Span rows = Visited(image.height, inner);
   const Span cols = Visited(w, inner);
   std::vector<int> errors(static_cast<std::size_t>(w) * static_cast<std::size_t>(image.height));
