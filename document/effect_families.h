@@ -16,9 +16,12 @@ std::span<const EffectCommand> ColourToneCommands();
 // Cells, facets and rank filters: beads, circle mosaic, crystal, painting,
 // glass, square pyramid, washi paper.
 std::span<const EffectCommand> CellCommands();
+// Colour filters: two colours, single hue, hue and two-colour gradations,
+// printed matter, stripes and colour densities, metals.
+std::span<const EffectCommand> ColourFilterCommands();
 
-inline std::array<std::span<const EffectCommand>, 2> EffectFamilies() {
-  return {ColourToneCommands(), CellCommands()};
+inline std::array<std::span<const EffectCommand>, 3> EffectFamilies() {
+  return {ColourToneCommands(), CellCommands(), ColourFilterCommands()};
 }
 
 }  // namespace lumareth::effects

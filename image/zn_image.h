@@ -263,6 +263,69 @@ class CZnImage {
   // values sorted from the block's edge to the apex.
   void SquarePyramid(int width, int length, int apexX, int apexY);
 
+  // -- Colour filters: two colours, hue, gradations, printed matter, stripes --
+  // Brightness onto a blend of two colours: bright parts take colour 1, dark
+  // parts colour 2.
+  void ColorFilterTwoColors(BYTE red1, BYTE green1, BYTE blue1, BYTE red2, BYTE green2, BYTE blue2);
+  // One colour painted over a fixed pattern of pixels (stored row r, column
+  // c): r odd; c odd; c or r odd; c and r odd; c and r of equal parity.
+  void StripesHorizontal(COLORREF color);
+  void StripesVertical(COLORREF color);
+  void ColorFilterHighDensity(COLORREF color);
+  void ColorFilterLowDensity(COLORREF color);
+  void ColorFilterMediumDensity(COLORREF color);
+  // Every pixel keeps its luma and colour strength and takes a new hue (in
+  // degrees): one hue, or a hue that follows the stored row, the column,
+  // their sum or difference, the distance from or the angle around the
+  // centre, each scaled by interval × 0.1 and offset by baseHue.
+  void ColorFilterSingleHue(short hue);
+  void HueGradationHorizontal(int interval, int baseHue);
+  void HueGradationVertical(int interval, int baseHue);
+  void HueGradationLeftDiagonal(int interval, int baseHue);
+  void HueGradationRightDiagonal(int interval, int baseHue);
+  void HueGradationConcentric(int interval, int baseHue);
+  void HueGradationRotation(int interval, int baseHue);
+  // The rotation inside each cell of a honeycomb of hexagons of side `side`
+  // (2 or more; below that the picture stays the base copy). Pixels no cell
+  // covers keep the picture as it was.
+  void HueGradationHexagonRotation(int side, int interval, int baseHue);
+  // The colour of the rotation around (centerX, centerY) at (x, y), packed as
+  // a COLORREF.
+  static COLORREF HueRotatedColor(int interval, int baseHue, BYTE red, BYTE green, BYTE blue, int centerX,
+                                  int centerY, int x, int y);
+  // Two-colour gradations over the picture's luma: color1 at the start (the
+  // left column, the top row, or the origin (cx, cy), a column and a stored
+  // row), color2 at the far end. Black base: black stays black; white base:
+  // white stays white.
+  void GradationLeftToRightBlackBase(COLORREF color2, COLORREF color1);
+  void GradationLeftToRightWhiteBase(COLORREF color2, COLORREF color1);
+  void GradationTopToBottomBlackBase(COLORREF color2, COLORREF color1);
+  void GradationTopToBottomWhiteBase(COLORREF color2, COLORREF color1);
+  void GradationCircleBlackBase(COLORREF color2, COLORREF color1, int cx, int cy);
+  void GradationCircleWhiteBase(COLORREF color2, COLORREF color1, int cx, int cy);
+  void GradationCenterToSidesBlackBase(COLORREF color2, COLORREF color1, int cx, int cy);
+  void GradationCenterToSidesWhiteBase(COLORREF color2, COLORREF color1, int cx, int cy);
+  void GradationCenterToTopBottomBlackBase(COLORREF color2, COLORREF color1, int cx, int cy);
+  void GradationCenterToTopBottomWhiteBase(COLORREF color2, COLORREF color1, int cx, int cy);
+  void GradationSquareBlackBase(COLORREF color2, COLORREF color1, int cx, int cy);
+  void GradationSquareWhiteBase(COLORREF color2, COLORREF color1, int cx, int cy);
+  // Printed matter: every pixel reduced to two or three inks by an ordered
+  // threshold matrix (n x n, anchored at stored row 0, column 0) or by error
+  // diffusion over the twelve earlier neighbours. Inks: black and white;
+  // each channel on its own; a colour and white; a dark and a light colour.
+  void PrintMonoOrdered(const int* matrix, int n);
+  void PrintColorOrdered(const int* matrix, int n);
+  void PrintMonoErrorDiffusion();
+  void PrintColorErrorDiffusion();
+  void PrintColorThreeLevel();
+  void PrintMonoThreeLevel();
+  void PrintSingleColorOrdered(const int* matrix, int n, COLORREF printColor);
+  void PrintSingleColorErrorDiffusion(COLORREF printColor);
+  void PrintSingleColorThreeLevel(COLORREF printColor);
+  void PrintTwoColorOrdered(const int* matrix, int n, COLORREF darkColor, COLORREF lightColor);
+  void PrintTwoColorErrorDiffusion(COLORREF darkColor, COLORREF lightColor);
+  void PrintTwoColorThreeLevel(COLORREF darkColor, COLORREF lightColor);
+
   // ---- Geometric transforms and resampling (zn_image_geometry.cpp) -------------------
   // All but CropToSquare, Resize and ResizeBilinear read `basePixels` (the
   // caller's copy of the picture) and write `pixels`. Stored rows count from the
