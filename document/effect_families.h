@@ -14,6 +14,12 @@ namespace lumareth::effects {
 // negative, grey, contrast, brightness, posterize, two-tone.
 std::span<const EffectCommand> ColourToneCommands();
 
-inline std::array<std::span<const EffectCommand>, 1> EffectFamilies() { return {ColourToneCommands()}; }
+// Sprays: the spray dialog's 22 modes and the two edges, piles, random tiles
+// and brightness piles, the moving spray, and the noise commands.
+std::span<const EffectCommand> SprayCommands();
+
+inline std::array<std::span<const EffectCommand>, 2> EffectFamilies() {
+  return {ColourToneCommands(), SprayCommands()};
+}
 
 }  // namespace lumareth::effects
