@@ -513,8 +513,28 @@ TEST_F(SprayDialogs, MovingSprayClickSetsTheCentreOnlyFromAPoint) {
 }
 
 TEST_F(SprayDialogs, MovingSprayPreviewWithoutRadiusOrSpreadDoesNotMove) {
-  // Radius scaled to 0: nothing written; a one-pixel picture: no spread.
-  CMovingSprayDlg::Preview(nullptr, nullptr, 10, 10, 4, 0, 0, 0);
+  // A picture far wider than the window: radius 2 scales to 0, so every
+  // direction shows the same undisplaced picture (the direction from a
+  // point writes its hint over it as well).
+  auto wide = std::make_unique<CZnImage>(4000, 6);
+  effectkit::FillPixels(*wide, Varied);
+  SetPicture(std::move(wide));
+  std::vector<COLORREF> first;
+  for (int direction = 0; direction < 5; ++direction) {
+    SCOPED_TRACE(direction);
+    CMovingSprayDlg dlg;
+    Run(dlg, [&](CDialog& d) {
+      const CRect preview = effectkit::RectInDialog(d, IDC_EFFECT_OVERVIEW);
+      ASSERT_LT(preview.Width(), 2000);
+      driver.PickComboItem(d.GetDlgItem(IDC_MOVING_DIRECTION), direction);
+      SetSliders(d, {{IDC_MOVING_RADIUS, 2}});
+      const std::vector<COLORREF> shown = Block(d, IDC_EFFECT_OVERVIEW, preview.Width(), preview.Height());
+      if (direction == 0) first = shown;
+      EXPECT_EQ(shown, first);
+      d.EndDialog(IDCANCEL);
+    });
+  }
+  // A one-pixel picture: no spread length in any direction.
   auto one = std::make_unique<CZnImage>(1, 1);
   effectkit::FillPixels(*one, Varied);
   SetPicture(std::move(one));
