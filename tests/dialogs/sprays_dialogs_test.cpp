@@ -35,9 +35,16 @@ class SprayDialogs : public effectkit::EffectDialogTest {
 
   void SetUp() override {
     EffectDialogTest::SetUp();
+    // A small desktop keeps the moving-spray dialog (which fills it) cheap.
+    lumareth::ui::SetDesktopSize(800, 600);
     auto image = std::make_unique<CZnImage>(kW, kH);
     effectkit::FillPixels(*image, Varied);
     SetPicture(std::move(image));
+  }
+
+  void TearDown() override {
+    lumareth::ui::SetDesktopSize(1920, 1080);
+    EffectDialogTest::TearDown();
   }
 
   static int Pos(CDialog& d, int id) { return static_cast<int>(d.GetDlgItem(id)->SendMessage(TBM_GETPOS)); }
@@ -525,7 +532,7 @@ TEST_F(SprayDialogs, MovingSprayPreviewWithoutRadiusOrSpreadDoesNotMove) {
     CMovingSprayDlg dlg;
     Run(dlg, [&](CDialog& d) {
       const CRect preview = effectkit::RectInDialog(d, IDC_EFFECT_OVERVIEW);
-      ASSERT_LT(preview.Width(), 2000);
+      ASSERT_LT(preview.Width(), 1000);
       driver.PickComboItem(d.GetDlgItem(IDC_MOVING_DIRECTION), direction);
       SetSliders(d, {{IDC_MOVING_RADIUS, 2}});
       const std::vector<COLORREF> shown = Block(d, IDC_EFFECT_OVERVIEW, preview.Width(), preview.Height());
