@@ -245,6 +245,40 @@ void MovingSpray(const PixelPlane& in, const PixelPlane& out, int radius, MoveDi
   }
 }
 
+namespace {
+
+// One run of a band: `n` positions from `start` in the colour of position
+// `source` on the band's first line, the ramp starting at `base`.
+struct Run {
+  int start, n, source, base;
+};
+
+// The runs of one band in the generator's order, those that paint nothing
+// left out: n = rand() % maxLength per run; the band's first run takes its
+// colour (and its ramp's start) from a drawn position, drawn even for a run
+// of length 0.
+void DrawBandRuns(const RunPlan& plan, int length, std::vector<Run>& runs) {
+  runs.clear();
+  int p = 0;
+  while (p < length) {
+    const int n = CrtRand() % plan.maxLength;
+    if (p == 0) {
+      const int v = CrtRand();
+      const int c0 = plan.colour == RunColour::Line ? v % (n + 1) : v % (n / 2 + 1);
+      if (n > 0 && c0 < length) runs.push_back({0, n, c0, plan.colour == RunColour::Line ? 0 : c0});
+    } else if (n > 0) {
+      runs.push_back({p, n, p, 0});
+    }
+    p += n;
+  }
+}
+
+// How many bands of columns are drawn ahead and then painted row by row, so
+// that the vertical runs write memory in order.
+constexpr int kBandGroup = 64;
+
+}  // namespace
+
 void PaintRuns(const PixelPlane& in, const PixelPlane& out, const RunPlan& plan, const RowDone& rowDone) {
   if (!RunsUsable(plan.maxLength, plan.thickness)) return;
   const bool rows = plan.alongRows;
@@ -253,42 +287,50 @@ void PaintRuns(const PixelPlane& in, const PixelPlane& out, const RunPlan& plan,
   auto at = [rows](const PixelPlane& plane, int pos, int line) { return rows ? plane.At(line, pos) : plane.At(pos, line); };
   const double step = plan.brighten ? plan.step : -plan.step;
 
-  // The run of n positions from `start`, in the colour of position
-  // `source` on the band's first line, the ramp starting at `base`.
-  auto paint = [&](int line0, int start, int n, int source, int base) {
+  // Position `pos` of `run` on every line of the band from line0.
+  auto paint = [&](const Run& run, int line0, int pos) {
+    const int i = pos - run.start;
+    const int m = run.base + (plan.rampFromStart ? i : run.n - 1 - i);
     const int lastLine = std::min(line0 + plan.thickness, lines);
-    for (int i = 0; i < n && start + i < length; ++i) {
-      const int pos = start + i;
-      const int m = base + (plan.rampFromStart ? i : n - 1 - i);
-      for (int line = line0; line < lastLine; ++line) {
-        const BYTE* from = plan.colour == RunColour::Brightness ? at(in, pos, line) : at(in, source, line0);
-        BYTE* to = at(out, pos, line);
-        if (plan.colour == RunColour::Line) {
-          CopyPixel(from, to);
-          continue;
-        }
-        for (int c = 0; c < 3; ++c) to[c] = StoreChannel(from[c] + m * step);
+    for (int line = line0; line < lastLine; ++line) {
+      const BYTE* from = plan.colour == RunColour::Brightness ? at(in, pos, line) : at(in, run.source, line0);
+      BYTE* to = at(out, pos, line);
+      if (plan.colour == RunColour::Line) {
+        CopyPixel(from, to);
+        continue;
       }
+      for (int c = 0; c < 3; ++c) to[c] = StoreChannel(from[c] + m * step);
     }
   };
 
   ReseedGenerator();
-  for (int line0 = 0; line0 < lines; line0 += plan.thickness) {
-    int p = 0;
-    while (p < length) {
-      const int n = CrtRand() % plan.maxLength;
-      if (p == 0) {
-        // The band's first run takes its colour (and its ramp's start) from
-        // a drawn position; the draw is taken even for a run of length 0.
-        const int v = CrtRand();
-        const int c0 = plan.colour == RunColour::Line ? v % (n + 1) : v % (n / 2 + 1);
-        if (n > 0 && c0 < length) paint(line0, 0, n, c0, plan.colour == RunColour::Line ? 0 : c0);
-      } else if (n > 0) {
-        paint(line0, p, n, p, 0);
-      }
-      p += n;
+  if (rows) {
+    std::vector<Run> runs;
+    for (int line0 = 0; line0 < lines; line0 += plan.thickness) {
+      DrawBandRuns(plan, length, runs);
+      for (const Run& run : runs)
+        for (int pos = run.start; pos < run.start + run.n && pos < length; ++pos) paint(run, line0, pos);
+      rowDone(line0);
     }
-    rowDone(line0);
+    return;
+  }
+  // Bands of columns: a group of bands drawn in order, then painted row by
+  // row.
+  std::vector<std::vector<Run>> group(kBandGroup);
+  std::vector<std::size_t> next(kBandGroup);
+  for (int first = 0; first < lines; first += kBandGroup * plan.thickness) {
+    int bands = 0;
+    for (int line0 = first; line0 < lines && bands < kBandGroup; line0 += plan.thickness, ++bands)
+      DrawBandRuns(plan, length, group[static_cast<std::size_t>(bands)]);
+    std::fill(next.begin(), next.end(), 0);
+    for (int pos = 0; pos < length; ++pos)
+      for (int b = 0; b < bands; ++b) {
+        const std::vector<Run>& runs = group[static_cast<std::size_t>(b)];
+        std::size_t& k = next[static_cast<std::size_t>(b)];
+        while (k < runs.size() && runs[k].start + runs[k].n <= pos) ++k;
+        if (k < runs.size() && runs[k].start <= pos) paint(runs[k], first + b * plan.thickness, pos);
+      }
+    for (int b = 0; b < bands; ++b) rowDone(first + b * plan.thickness);
   }
 }
 

@@ -419,6 +419,27 @@ TEST(SprayFamily, LinesPilesAndBrightnessPilesFollowTheRunTable) {
   }
 }
 
+TEST(SprayFamily, VerticalRunsOverManyBands) {
+  // More column bands than are drawn ahead at a time.
+  auto paint = [](int x, int r) { return Rgb{(x * 7 + r * 31) % 256, (x * 19) % 256, (r * 45) % 256}; };
+  struct Case {
+    std::function<void(CZnImage&)> run;
+    Colour colour;
+    bool fromStart, brighten;
+    int thickness;
+  };
+  const Case cases[] = {
+      {[](CZnImage& i) { i.PileTowardBottom(5, 9.0, 1, TRUE); }, Colour::Pile, false, true, 1},
+      {[](CZnImage& i) { i.BrightnessPileTowardTop(5, 9.0, 2, FALSE); }, Colour::Brightness, true, false, 2},
+      {[](CZnImage& i) { i.LinesVertical(5, 1); }, Colour::Line, true, false, 1},
+  };
+  for (const Case& c : cases) {
+    auto image = Prepared(150, 6, paint);
+    c.run(*image);
+    ExpectPicture(*image, ExpectedRuns(*image, true, c.colour, c.fromStart, 9.0, c.brighten, 5, c.thickness));
+  }
+}
+
 TEST(SprayFamily, RunArgumentsThatCouldHangLeaveTheBase) {
   struct Case {
     int maxLength, thickness;
