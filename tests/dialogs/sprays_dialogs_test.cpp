@@ -612,3 +612,36 @@ TEST_F(SprayDialogs, AddNoisePreviewDrawsItsDots) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SprayDialogs, AddNoisePreviewKeepsTheLastValidSizeAndOkRefusesTheText) {
+  const COLORREF blue = RGB(0, 0, 255);
+  WriteProfileInt("color", "Noise", static_cast<int>(blue));
+  CAddNoiseDlg dlg;
+  EXPECT_EQ(Run(dlg, [&](CDialog& d) {
+              driver.TypeText(d.GetDlgItem(IDC_NOISE_SIZE), "3");
+              driver.TypeText(d.GetDlgItem(IDC_NOISE_ROUGHNESS), "10");
+              driver.Click(&d, IDC_NOISE_REFRESH);
+              // No number: the preview goes on with the last size it read.
+              driver.TypeText(d.GetDlgItem(IDC_NOISE_SIZE), "x");
+              driver.Click(&d, IDC_NOISE_REFRESH);
+              driver.Pump();
+              const std::vector<COLORREF> shown = Shown(d);
+              const std::vector<COLORREF> upright = Upright();
+              for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) {
+                  const bool dot = x % 10 < 3 && y % 10 < 3;
+                  const std::size_t i = static_cast<std::size_t>(y * kW + x);
+                  ASSERT_EQ(shown[i], dot ? blue : upright[i]) << x << ", " << y;
+                }
+              // OK refuses the text and the dialog stays open.
+              driver.Click(&d, IDOK);
+              EXPECT_EQ(driver.messageBoxes().Texts(), std::vector<std::string>({"整数を入力してください。"}));
+              EXPECT_TRUE(d.IsWindowVisible());
+              driver.Click(&d, IDCANCEL);
+            }),
+            IDCANCEL);
+}
+
+}  // namespace
