@@ -20,8 +20,12 @@ std::span<const EffectCommand> CellCommands();
 // printed matter, stripes and colour densities, metals.
 std::span<const EffectCommand> ColourFilterCommands();
 
-inline std::array<std::span<const EffectCommand>, 3> EffectFamilies() {
-  return {ColourToneCommands(), CellCommands(), ColourFilterCommands()};
+// Sprays: the spray dialog's 22 modes and the two edges, piles, random tiles
+// and brightness piles, the moving spray, and the noise commands.
+std::span<const EffectCommand> SprayCommands();
+
+inline std::array<std::span<const EffectCommand>, 4> EffectFamilies() {
+  return {ColourToneCommands(), CellCommands(), ColourFilterCommands(), SprayCommands()};
 }
 
 }  // namespace lumareth::effects

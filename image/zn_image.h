@@ -234,6 +234,43 @@ class CZnImage {
   // Every pixel from a random neighbour within radius / 2 (radius >= 1;
   // below that the picture stays the base copy). Reseeds the generator.
   void SprayUniform(int radius);
+  // ---- Sprays family (effects/sprays.cpp): sand pictures, sprays, moving
+  // sprays, glass, lines, piles, brightness piles and oil painting. The
+  // random ones reseed the generator with 0 and draw in pixel order, stored
+  // rows upward. A radius (size) below 1, a maximum run length below 2 or a
+  // thickness below 1 leave the picture as the base copy.
+  void SandPicture(int radius);
+  void SandPictureSingleColorWhiteBase(int radius, COLORREF color);
+  void SandPictureSingleColorBlackBase(int radius, COLORREF color);
+  void SprayHorizontal(int radius);
+  void SprayVertical(int radius);
+  void SprayRisingRight(int radius);
+  void SprayRisingLeft(int radius);
+  // angle in degrees, positive rising to the right on screen.
+  void SprayAngle(int radius, int angle);
+  void SprayMoveRightToLeft(int radius);
+  void SprayMoveLeftToRight(int radius);
+  void SprayMoveTopToBottom(int radius);
+  void SprayMoveBottomToTop(int radius);
+  void SprayMoveFromCenter(int radius);
+  // (x, y): a column and a stored row, not limited to the picture.
+  void SprayMoveFromPoint(int radius, int x, int y);
+  void CutGlassHorizontal(int amount);
+  void CutGlassVertical(int amount);
+  void CutGlassGrid(int amount);
+  void BlockGlass(int size);
+  void LinesHorizontal(int maxLength, int thickness);
+  void LinesVertical(int maxLength, int thickness);
+  void PileTowardLeft(int maxLength, double step, int thickness, BOOL brighten);
+  void PileTowardRight(int maxLength, double step, int thickness, BOOL brighten);
+  void PileTowardTop(int maxLength, double step, int thickness, BOOL brighten);
+  void PileTowardBottom(int maxLength, double step, int thickness, BOOL brighten);
+  void BrightnessPileTowardLeft(int maxLength, double step, int thickness, BOOL brighten);
+  void BrightnessPileTowardRight(int maxLength, double step, int thickness, BOOL brighten);
+  void BrightnessPileTowardTop(int maxLength, double step, int thickness, BOOL brighten);
+  void BrightnessPileTowardBottom(int maxLength, double step, int thickness, BOOL brighten);
+  // radius >= 0, coarseness >= 1.
+  void OilPainting(int radius, int coarseness);
 
   // -- Cells, facets and rank filters (effects/cells.cpp, rank_filter.cpp, glass.cpp).
   // Stored rows count from the bottom; a radius or side the routine cannot
