@@ -14,6 +14,12 @@ namespace lumareth::effects {
 // negative, grey, contrast, brightness, posterize, two-tone.
 std::span<const EffectCommand> ColourToneCommands();
 
-inline std::array<std::span<const EffectCommand>, 1> EffectFamilies() { return {ColourToneCommands()}; }
+// Tiles: polygon, disc and sphere tiles, random polygons, rolls, reduced
+// images, enlarge-reduce and smooth reduce.
+std::span<const EffectCommand> TileCommands();
+
+inline std::array<std::span<const EffectCommand>, 2> EffectFamilies() {
+  return {ColourToneCommands(), TileCommands()};
+}
 
 }  // namespace lumareth::effects
