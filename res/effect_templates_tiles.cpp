@@ -136,9 +136,11 @@ const DialogTemplate& ReducedImageTemplate() {
   return t;
 }
 
+// Given without positions or sizes: the two sizes, the aspect box and the
+// method one under the other; the method's list drops clear of the buttons.
 const DialogTemplate& EnlargeReduceTemplate() {
   static const DialogTemplate t = [] {
-    DialogTemplate d = Frame(IDD_ENLARGE_REDUCE, "拡大・縮小", 220, 124);
+    DialogTemplate d = Frame(IDD_ENLARGE_REDUCE, "拡大・縮小", 220, 138);
     d.items = {
         LTEXT("幅（ピクセル数）", -1, 10, 12, 80, 8),
         EDITTEXT(IDC_SIZE_WIDTH, 96, 10, 60, 14, ES_AUTOHSCROLL | WS_TABSTOP),
@@ -146,10 +148,10 @@ const DialogTemplate& EnlargeReduceTemplate() {
         EDITTEXT(IDC_SIZE_HEIGHT, 96, 30, 60, 14, ES_AUTOHSCROLL | WS_TABSTOP),
         AUTOCHECKBOX("アスペクト比を保つ", IDC_SIZE_KEEP_ASPECT, 10, 52, 100, 10, WS_TABSTOP),
         LTEXT("補間アルゴリズム", IDC_SIZE_METHOD_LABEL, 10, 72, 80, 8),
-        COMBOBOX(IDC_SIZE_METHOD, 96, 70, 110, 60, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP),
-        PUSHBUTTON("アドバイス", IDC_SIZE_ADVICE, 10, 102, 50, 14, WS_TABSTOP),
-        DEFPUSHBUTTON("OK", IDOK, 106, 102, 50, 14, WS_TABSTOP),
-        PUSHBUTTON("ｷｬﾝｾﾙ", IDCANCEL, 160, 102, 50, 14, WS_TABSTOP),
+        COMBOBOX(IDC_SIZE_METHOD, 96, 70, 110, 40, CBS_DROPDOWNLIST | CBS_SORT | WS_VSCROLL | WS_TABSTOP),
+        PUSHBUTTON("アドバイス", IDC_SIZE_ADVICE, 10, 116, 50, 14, WS_TABSTOP),
+        DEFPUSHBUTTON("OK", IDOK, 106, 116, 50, 14, WS_TABSTOP),
+        PUSHBUTTON("ｷｬﾝｾﾙ", IDCANCEL, 160, 116, 50, 14, WS_TABSTOP),
     };
     return d;
   }();
