@@ -62,8 +62,7 @@ class PolygonRows {
 // 0..width-1 x 0..height-1, rows from the first, each row left to right.
 template <class Pixel>
 void ForEachPolygonPixel(const PolygonRows& polygon, int left, int firstRow, int right, int lastRow, int width,
-                         int height,
-                         Pixel&& pixel) {
+                         int height, Pixel&& pixel) {
   const int y0 = firstRow < 0 ? 0 : firstRow;
   const int y1 = lastRow >= height ? height - 1 : lastRow;
   const int xa = left < 0 ? 0 : left;
@@ -82,7 +81,6 @@ class TriangleLattice {
   // side >= 2 (a band height of at least 1).
   TriangleLattice(int side, int width, int height);
 
-  int Side() const { return side_; }
   int BandHeight() const { return h_; }
   int Half() const { return half_; }
   int FirstBase() const { return y0_; }
