@@ -91,18 +91,18 @@ CRect CSmoothReduceDlg::WindowInClient(int id) const {
   return r;
 }
 
-CRect CSmoothReduceDlg::PicturePartInClient() const {
+CRect CSmoothReduceDlg::PictureAreaInClient() const {
   const CRect preview = WindowInClient(IDC_EFFECT_PREVIEW);
   const CZnImage* image = Image();
   if (!image) return CRect();
-  CRect part;
-  part.IntersectRect(CRect(0, 0, preview.Width(), preview.Height()), CRect(0, 0, image->width, image->height));
-  part.OffsetRect(preview.left, preview.top);
-  return part;
+  CRect shown;
+  shown.IntersectRect(CRect(0, 0, preview.Width(), preview.Height()), CRect(0, 0, image->width, image->height));
+  shown.OffsetRect(preview.left, preview.top);
+  return shown;
 }
 
 void CSmoothReduceDlg::OnLButtonDown(UINT, CPoint point) {
-  picking_ = PicturePartInClient().PtInRect(point) ? 1 : 0;
+  picking_ = PictureAreaInClient().PtInRect(point) ? 1 : 0;
   if (WindowInClient(IDC_EFFECT_OVERVIEW).PtInRect(point)) {
     dragging_ = 1;
     SetCapture();

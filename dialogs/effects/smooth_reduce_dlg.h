@@ -33,8 +33,8 @@ class CSmoothReduceDlg : public CEffectDialog {
  private:
   void Couple(int changedId, int otherId, int imageNumerator, int imageDenominator);
   void ApplyOkRule();
-  // The part of the preview frame that shows picture, in client coordinates.
-  CRect PicturePartInClient() const;
+  // The area of the preview frame that shows picture, in client coordinates.
+  CRect PictureAreaInClient() const;
   CRect WindowInClient(int id) const;
 
   int dragging_ = 0;
