@@ -23,9 +23,12 @@ std::span<const EffectCommand> ColourFilterCommands();
 // Sprays: the spray dialog's 22 modes and the two edges, piles, random tiles
 // and brightness piles, the moving spray, and the noise commands.
 std::span<const EffectCommand> SprayCommands();
+// Tiles: polygon, disc and sphere tiles, random polygons, rolls, reduced
+// images, enlarge-reduce and smooth reduce.
+std::span<const EffectCommand> TileCommands();
 
-inline std::array<std::span<const EffectCommand>, 4> EffectFamilies() {
-  return {ColourToneCommands(), CellCommands(), ColourFilterCommands(), SprayCommands()};
+inline std::array<std::span<const EffectCommand>, 5> EffectFamilies() {
+  return {ColourToneCommands(), CellCommands(), ColourFilterCommands(), SprayCommands(), TileCommands()};
 }
 
 }  // namespace lumareth::effects

@@ -81,6 +81,14 @@ BYTE* CZnImage::NewPlaneOf(int w, int h, bool zeroFill) {
   return plane;
 }
 
+bool CZnImage::PlaneAllocatable(int w, int h) {
+  if (w < 0 || h < 0) return false;
+  const std::uint64_t bytes =
+      static_cast<std::uint64_t>(((static_cast<std::int64_t>(w) * 24 + 31) >> 3) & ~std::int64_t{3}) *
+      static_cast<std::uint64_t>(h);
+  return bytes <= kMaxPlaneBytes;
+}
+
 BYTE* CZnImage::NewPlane(bool zeroFill) const { return NewPlaneOf(width, height, zeroFill); }
 
 void CZnImage::FreePlane(BYTE*& plane) {

@@ -363,6 +363,36 @@ class CZnImage {
   void PrintTwoColorErrorDiffusion(COLORREF darkColor, COLORREF lightColor);
   void PrintTwoColorThreeLevel(COLORREF darkColor, COLORREF lightColor);
 
+  // Tiles (effects/tiles.cpp, random_polygons.cpp, reduced_images.cpp).
+  // Polygon tiles on the triangular lattice of effects/lattice.h, each tile
+  // painted with the integer mean of its pixels; side >= 2.
+  void TileTriangles(int side);
+  void TileRhombuses(int side);
+  void TileHexagons(int side);
+  // A disc of radius spacing x ratio in each hexagonal cell (effects/tiles.h);
+  // lightPosition 0 (centre) to 6.
+  void TileDiscs(int spacing, double ratio, BYTE red, BYTE green, BYTE blue);
+  void TileSpheres(int spacing, int shade, int brightness, double ratio, BYTE red, BYTE green, BYTE blue,
+                   int lightPosition);
+  void TileRoundedBumps(int spacing, int shade, int brightness, double ratio);
+  void TilePatternedSpheres(int spacing, int shade, int brightness, double ratio, BYTE red, BYTE green, BYTE blue,
+                            int lightPosition);
+  void TilePatternedDiscs(int spacing, double ratio, BYTE red, BYTE green, BYTE blue);
+  // A jittered grid of columns x rows cells cut into triangles or
+  // quadrilaterals, each painted with its mean; reseeds the generator.
+  // Counts below 1 act as 1; counts above the picture's sides change nothing.
+  void RandomTriangles(int columns, int rows);
+  void RandomQuadrilaterals(int columns, int rows);
+  // The picture reduced to 1/divisor and tiled over itself: plainly, in a
+  // checker with the picture, or mirrored tile by tile. A divisor above
+  // either side, or a picture under 2 x 2, changes nothing.
+  void ReducedImageFill(int divisor);
+  void ReducedImageTranslucent(int divisor);
+  void ReducedImageKaleidoscope(int divisor);
+  // Whether a plane of width x height can be allocated at all (the size
+  // commands refuse sizes that cannot).
+  static bool PlaneAllocatable(int width, int height);
+
   // ---- Geometric transforms and resampling (zn_image_geometry.cpp) -------------------
   // All but CropToSquare, Resize and ResizeBilinear read `basePixels` (the
   // caller's copy of the picture) and write `pixels`. Stored rows count from the
