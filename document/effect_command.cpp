@@ -165,6 +165,8 @@ bool EffectRun::Apply(const std::function<void(CZnImage&)>& routine) {
       routine(*image);
     } catch (...) {
       release.reset();
+      // A body that makes its own base copy may have left one behind.
+      if ((v & kNoBaseCopy) && !doc_.compositeMode) image->FreeBase();
       RestoreCurrentState();
       throw;
     }

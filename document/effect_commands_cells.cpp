@@ -4,7 +4,6 @@
 #include "document/effect_families.h"
 #include "document/tessaly_doc.h"
 #include "image/zn_image.h"
-#include "platform/base/progress.h"
 #include "res/effect_resource_cells.h"
 
 namespace lumareth::effects {
@@ -31,15 +30,13 @@ void OnBeads(CTessalyDoc&, EffectRun& run) {
   });
 }
 
-void OnCircleMosaic(CTessalyDoc&, EffectRun& run) {
+void OnCircleMosaic(CTessalyDoc& doc, EffectRun& run) {
   CCircleMosaicDlg dialog;
   if (!run.Ask(dialog)) return;
   const int radius = dialog.radius;
   const int squareness = dialog.squareness;
-  run.Apply([=](CZnImage& image) {
-    Progress().SetProgressRange(0, 3 * image.height);
-    image.CircleMosaic(radius, squareness);
-  });
+  run.SetProgressUpper(3 * doc.image->height);
+  run.Apply([=](CZnImage& image) { image.CircleMosaic(radius, squareness); });
 }
 
 void OnCrystal(CTessalyDoc&, EffectRun& run) {
@@ -99,14 +96,14 @@ struct BaseFreed {
 // is copied again between the two. The progress text is set before the
 // first copy (the runner sets it before the routine, which makes the
 // copies itself).
-void OnJapanesePaper(CTessalyDoc&, EffectRun& run) {
+void OnJapanesePaper(CTessalyDoc& doc, EffectRun& run) {
   CJapanesePaperDlg dialog;
   if (!run.Ask(dialog)) return;
   const int radius = dialog.radius;
   const int rank = dialog.rank;
   const int roughness = dialog.roughness;
+  run.SetProgressUpper((radius + 5) * doc.image->height);
   run.Apply([=](CZnImage& image) {
-    Progress().SetProgressRange(0, (radius + 5) * image.height);
     BaseFreed freed{image};
     image.CopyPixelsToBase();
     image.SprayUniform(roughness);

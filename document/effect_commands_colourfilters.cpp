@@ -12,7 +12,6 @@
 #include "document/tessaly_doc.h"
 #include "effects/kernels.h"
 #include "image/zn_image.h"
-#include "platform/base/progress.h"
 #include "res/effect_resource_colourfilters.h"
 
 namespace lumareth::effects {
@@ -21,7 +20,10 @@ namespace {
 
 // The progress range of the commands whose routines take more than the
 // standard two steps per row.
-void ProgressRows(const CZnImage& image, int stepsPerRow) { Progress().SetProgressRange(0, stepsPerRow * image.height); }
+// A command whose routine steps through the rows more than twice.
+void ProgressRows(CTessalyDoc& doc, EffectRun& run, int stepsPerRow) {
+  run.SetProgressUpper(stepsPerRow * doc.image->height);
+}
 
 // ---- Two-colour and hue filters -----------------------------------------------------------
 
@@ -145,17 +147,13 @@ void OnPrintMonoErrorDiffusion(CTessalyDoc&, EffectRun& run) {
   run.Apply([](CZnImage& image) { image.PrintMonoErrorDiffusion(); });
 }
 // Three passes, one per channel.
-void OnPrintColorErrorDiffusion(CTessalyDoc&, EffectRun& run) {
-  run.Apply([](CZnImage& image) {
-    ProgressRows(image, 4);
-    image.PrintColorErrorDiffusion();
-  });
+void OnPrintColorErrorDiffusion(CTessalyDoc& doc, EffectRun& run) {
+  ProgressRows(doc, run, 4);
+  run.Apply([](CZnImage& image) { image.PrintColorErrorDiffusion(); });
 }
-void OnPrintColorThreeLevel(CTessalyDoc&, EffectRun& run) {
-  run.Apply([](CZnImage& image) {
-    ProgressRows(image, 4);
-    image.PrintColorThreeLevel();
-  });
+void OnPrintColorThreeLevel(CTessalyDoc& doc, EffectRun& run) {
+  ProgressRows(doc, run, 4);
+  run.Apply([](CZnImage& image) { image.PrintColorThreeLevel(); });
 }
 void OnPrintMonoThreeLevel(CTessalyDoc&, EffectRun& run) {
   run.Apply([](CZnImage& image) { image.PrintMonoThreeLevel(); });
@@ -200,32 +198,31 @@ void OnPattern(CTessalyDoc&, EffectRun& run) {
 // ---- Metals ---------------------------------------------------------------------------------------------
 
 template <int Mode>
-void OnMetal(CTessalyDoc&, EffectRun& run) {
+void OnMetal(CTessalyDoc& doc, EffectRun& run) {
   CMetallizeDlg dialog;
   dialog.mode = Mode;
   if (!run.Ask(dialog)) return;
   const int k = 80 - dialog.gloss;
+  if (Mode == 1) ProgressRows(doc, run, 3);  // the grey, then the tone
   run.Apply([k](CZnImage& image) {
-    if (Mode == 1) {
-      ProgressRows(image, 3);  // the grey, then the tone
+    if (Mode == 1)
       image.MetalGray(k);
-    } else {
+    else
       image.MetalColor(k);
-    }
   });
 }
 
 // The picture melted by `softness` passes of the cone blur (through the
 // over plane, which becomes the base), then the metallic tone.
 template <int Mode>
-void OnMoltenMetal(CTessalyDoc&, EffectRun& run) {
+void OnMoltenMetal(CTessalyDoc& doc, EffectRun& run) {
   CLiquidDlg dialog;
   dialog.mode = Mode;
   if (!run.Ask(dialog)) return;
   const int softness = dialog.softness;
   const int k = 80 - dialog.gloss;
+  ProgressRows(doc, run, softness + (Mode == 0 ? 3 : 2));
   run.Apply([=](CZnImage& image) {
-    ProgressRows(image, softness + (Mode == 0 ? 3 : 2));
     Kernel cone = ConeKernel();
     image.CopyPixelsToOver();
     for (int pass = 0; pass < softness; ++pass) image.ConvolveOver(cone.Data(), cone.size, cone.divisor);
@@ -239,16 +236,14 @@ void OnMoltenMetal(CTessalyDoc&, EffectRun& run) {
   });
 }
 
-void OnIllustration(CTessalyDoc&, EffectRun& run) {
+void OnIllustration(CTessalyDoc& doc, EffectRun& run) {
   CLiquidDlg dialog;
   dialog.mode = 2;
   if (!run.Ask(dialog)) return;
   const int k = 80 - dialog.gloss;
   const int weight = dialog.softness;
-  run.Apply([=](CZnImage& image) {
-    ProgressRows(image, 3);
-    image.Illustration(k, weight);
-  });
+  ProgressRows(doc, run, 3);
+  run.Apply([=](CZnImage& image) { image.Illustration(k, weight); });
 }
 
 using Kind = EffectDialogKind;

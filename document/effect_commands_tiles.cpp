@@ -15,7 +15,6 @@
 #include "document/effect_families.h"
 #include "document/tessaly_doc.h"
 #include "image/zn_image.h"
-#include "platform/base/progress.h"
 #include "res/effect_resource_tiles.h"
 
 namespace lumareth::effects {
@@ -24,9 +23,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 constexpr double kTwoPi = kPi + kPi;
-
-// Within the routine, so the frame's own range is replaced.
-void SetRange(int upper) { Progress().SetProgressRange(0, upper); }
 
 int ClampToInt(std::int64_t v) {
   return v > INT32_MAX ? INT32_MAX : (v < INT32_MIN ? INT32_MIN : static_cast<int>(v));
@@ -133,8 +129,8 @@ void RandomPolygons(CTessalyDoc& doc, EffectRun& run, int mode) {
   // no column: one of each at least, as the preview does.
   const int columns = fineness < 1 ? 1 : fineness;
   const int rows = rows64 < 1 ? 1 : ClampToInt(rows64);
+  run.SetProgressUpper(range);
   run.Apply([=](CZnImage& image) {
-    SetRange(range);
     if (mode == 0)
       image.RandomTriangles(columns, rows);
     else
@@ -164,14 +160,12 @@ void Roll(CTessalyDoc& doc, EffectRun& run, bool horizontal) {
   if (!run.Ask(dialog)) return;
   const double shade = (-static_cast<double>(dialog.shade) / length) * 30;
   const int offset = static_cast<int>(static_cast<std::int64_t>(dialog.angle) * length / 360);
-  const int range = 2 * RolledLength(length);
+  if (!horizontal) run.SetProgressUpper(2 * RolledLength(length));
   run.Apply([=](CZnImage& image) {
-    if (horizontal) {
+    if (horizontal)
       image.RollHorizontal(shade, offset);
-    } else {
-      SetRange(range);
+    else
       image.RollVertical(shade, offset);
-    }
   });
 }
 
@@ -217,8 +211,8 @@ void OnEnlargeReduce(CTessalyDoc& doc, EffectRun& run) {
     run.Refuse(kSizeUnusable);
     return;
   }
+  run.SetProgressUpper(2 * height);
   run.Apply([=](CZnImage& image) {
-    SetRange(2 * height);
     if (method == 0) image.ScaleNearest(width, height);
     if (method == 1) image.ScaleBilinear(width, height);
   });
@@ -243,8 +237,8 @@ void OnSmoothReduce(CTessalyDoc& doc, EffectRun& run) {
     run.Refuse(kSizeUnusable);
     return;
   }
+  run.SetProgressUpper(2 * height);
   run.Apply([=](CZnImage& image) {
-    SetRange(2 * height);
     image.ReduceClean(width, height, ignore);
   });
 }

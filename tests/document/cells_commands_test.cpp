@@ -140,13 +140,14 @@ TEST_F(CellCommandsWide, WashiGrainsThePictureThenFiltersTheGrain) {
               i.PaintingRankFilter(2, 12);
             }));
   ExpectOneStep("和紙");
-  // The progress text comes before the range the washi command sets: (radius + 5) x height.
+  // The range the washi command asks for, (radius + 5) x height, is set in
+  // the frame's course before the text.
   const auto& calls = progress.calls;
   const auto range = std::find(calls.begin(), calls.end(), "range 0 " + std::to_string(7 * 40));
   const auto text = std::find(calls.begin(), calls.end(), std::string("text 和紙"));
   ASSERT_NE(range, calls.end());
   ASSERT_NE(text, calls.end());
-  EXPECT_LT(text - calls.begin(), range - calls.begin());
+  EXPECT_LT(range - calls.begin(), text - calls.begin());
 }
 
 TEST_F(CellCommandsTiny, WashiOnAPictureUnderTwentyPixelsNeverScattersByZero) {
