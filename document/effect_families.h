@@ -14,6 +14,12 @@ namespace lumareth::effects {
 // negative, grey, contrast, brightness, posterize, two-tone.
 std::span<const EffectCommand> ColourToneCommands();
 
-inline std::array<std::span<const EffectCommand>, 1> EffectFamilies() { return {ColourToneCommands()}; }
+// Light diffusion, light sources and the picture frame, blinds, the button
+// bevel, the chocolate bar, the cylinder and the twills.
+std::span<const EffectCommand> LightCommands();
+
+inline std::array<std::span<const EffectCommand>, 2> EffectFamilies() {
+  return {ColourToneCommands(), LightCommands()};
+}
 
 }  // namespace lumareth::effects
