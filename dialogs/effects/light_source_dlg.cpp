@@ -25,7 +25,7 @@ const LightMode kModes[3] = {
     {"額縁", "額縁の幅", "額縁の色", "Light1_gaku"},
 };
 
-EffectFrameOptions Options() {
+EffectFrameOptions LightSourceOptions() {
   EffectFrameOptions o;
   o.region = EffectFrameOptions::Region::WholeImage;
   return o;
@@ -47,7 +47,7 @@ int TruncSaturated(double v) {
 
 }  // namespace
 
-CLightSourceDlg::CLightSourceDlg(CWnd* pParent) : CEffectDialog(LightSourceTemplate(), Options(), pParent) {
+CLightSourceDlg::CLightSourceDlg(CWnd* pParent) : CEffectDialog(LightSourceTemplate(), LightSourceOptions(), pParent) {
   BindSliderEcho(IDC_LIGHT_SLIDER1, IDC_LIGHT_ECHO1);
   BindSliderEcho(IDC_LIGHT_SLIDER2, IDC_LIGHT_ECHO2);
   BindReleaseRepaint({IDC_LIGHT_SLIDER1, IDC_LIGHT_SLIDER2});
