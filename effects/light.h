@@ -61,7 +61,9 @@ void SpreadLight(const BYTE* source, BYTE* out, int cols, int rows, std::ptrdiff
 inline BYTE LightOver(int base, int light, double m, int size, int spread) {
   if (size - m > 0) return static_cast<BYTE>(light);
   if (spread - m > 0) {
-    const double v = base * (m - size) / (spread - size) + light * (spread - m) / (spread - size);
+    // The width of the ring in double: no pair of ints overflows it.
+    const double ring = static_cast<double>(spread) - size;
+    const double v = base * (m - size) / ring + light * (spread - m) / ring;
     return static_cast<BYTE>(static_cast<int>(v));  // a blend of two bytes
   }
   return static_cast<BYTE>(base);

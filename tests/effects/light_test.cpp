@@ -218,6 +218,9 @@ TEST(LightSource, APointFarOutsideThePictureOverflowsNothing) {
   EXPECT_EQ(At(*image, 0, 0), 77);
   image->AddLightCrossLaser(-2000000000, 5, 2000000000, 0, 1, 2, 3);
   EXPECT_EQ(At(*image, 3, 3), 77);
+  // A ring from -2·10⁹ to 2·10⁹: its width passes what an int holds.
+  image->AddLightSphere(0, 0, 2000000000, -2000000000, 255, 255, 255);
+  EXPECT_EQ(At(*image, 3, 3), static_cast<int>(77.0 * (std::sqrt(18.0) + 2e9) / 4e9 + 255.0 * (2e9 - std::sqrt(18.0)) / 4e9));
 }
 
 TEST(PictureFrame, LeftAndBottomBordersAreAsWideAsAskedRightAndTopOneLess) {
