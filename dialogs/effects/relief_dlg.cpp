@@ -161,8 +161,12 @@ CCylinderDlg::CCylinderDlg(CWnd* pParent) : CEffectDialog(CylinderTemplate(), Ef
   BindSliderEcho(IDC_LIGHT_SLIDER4, IDC_LIGHT_ECHO4);
   BindSliderEcho(IDC_LIGHT_SLIDER5, IDC_LIGHT_ECHO5, FeedText);
   BindReleaseRepaint({IDC_LIGHT_SLIDER1, IDC_LIGHT_SLIDER2, IDC_LIGHT_SLIDER3, IDC_LIGHT_SLIDER4, IDC_LIGHT_SLIDER5});
-  BindClickRepaint({IDC_FEED_HORIZONTAL, IDC_FEED_VERTICAL, IDC_ROUNDING_VERTICAL, IDC_ROUNDING_HORIZONTAL});
+  BindClickRepaint({IDC_FEED_HORIZONTAL, IDC_ROUNDING_VERTICAL});
+  OnCommandId(IDC_FEED_VERTICAL, BN_CLICKED, &CCylinderDlg::OnRadioRepaint);
+  OnCommandId(IDC_ROUNDING_HORIZONTAL, BN_CLICKED, &CCylinderDlg::OnRadioRepaint);
 }
+
+void CCylinderDlg::OnRadioRepaint() { OnPaint(); }
 
 void CCylinderDlg::DoDataExchange(CDataExchange* pDX) {
   DDX_Radio(pDX, IDC_FEED_HORIZONTAL, feedDirection);

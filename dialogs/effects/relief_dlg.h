@@ -44,6 +44,9 @@ class CCylinderDlg : public CEffectDialog {
   int feed = 0;            // slider 1070, 1..10
 
   BOOL OnInitDialog() override;
+  // 縦送り and 横 redraw the frames during the click itself, not at the
+  // next paint.
+  void OnRadioRepaint();
 
   static void PreviewCylinder(CDC* source, CDC* target, int width, int length, double light, double shade, int w,
                               int h, int rounding, int feed, bool horizontalFeed);

@@ -405,7 +405,11 @@ TEST_F(LightDialogs, TheCylinderPreviewShadesAwayFromTheMiddleRowOrColumn) {
       const int v = 120 - 3 * std::abs(y - 5);  // 縦: rows from the block's top
       EXPECT_EQ(pixels[static_cast<std::size_t>(y * 20 + 4)], RGB(v, v, v)) << y;
     }
-    driver.Click(&d, IDC_ROUNDING_HORIZONTAL);
+    // 横 paints during the click, before any message is pumped.
+    d.GetDlgItem(IDC_ROUNDING_HORIZONTAL)->SendMessage(BM_SETCHECK, BST_CHECKED);
+    d.GetDlgItem(IDC_ROUNDING_VERTICAL)->SendMessage(BM_SETCHECK, BST_UNCHECKED);
+    d.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_ROUNDING_HORIZONTAL, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(d.GetDlgItem(IDC_ROUNDING_HORIZONTAL)->m_hWnd));
     pixels = Block(d, IDC_EFFECT_PREVIEW, 20, 10);
     for (int x = 0; x < 20; ++x) {
       const int v = 120 - 3 * std::abs(x - 10);
