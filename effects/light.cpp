@@ -68,29 +68,63 @@ std::vector<LightOffset> LightOffsets(int radius, std::span<const double> angles
   return offsets;
 }
 
+namespace {
+
+// Offsets of one row (dy) with consecutive dx: offsets[first .. first + count).
+struct OffsetRun {
+  int dy;
+  int dx;
+  int count;
+  std::size_t first;
+};
+
+std::vector<OffsetRun> RunsOf(const std::vector<LightOffset>& offsets) {
+  std::vector<OffsetRun> runs;
+  for (std::size_t i = 0; i < offsets.size(); ++i) {
+    const LightOffset& o = offsets[i];
+    if (!runs.empty()) {
+      OffsetRun& last = runs.back();
+      if (last.dy == o.dy && last.dx + last.count == o.dx) {
+        ++last.count;
+        continue;
+      }
+    }
+    runs.push_back({o.dy, o.dx, 1, i});
+  }
+  return runs;
+}
+
+}  // namespace
+
 void SpreadLight(const BYTE* source, BYTE* out, int cols, int rows, std::ptrdiff_t stride, int radius,
                  BYTE threshold, const std::vector<LightOffset>& offsets, const std::function<void(int)>& rowDone) {
   // byte / R for every byte: the same double the formula divides out.
   double share[256];
   for (int v = 0; v < 256; ++v) share[v] = static_cast<double>(v) / radius;
+  // Row by row, each row's offsets cut to the plane once.
+  const std::vector<OffsetRun> runs = RunsOf(offsets);
   for (int y = 0; y < rows; ++y) {
     const BYTE* sourceRow = source + y * stride;
     for (int x = 0; x < cols; ++x) {
       const BYTE* s = sourceRow + x * 3;
       if (s[0] < threshold && s[1] < threshold && s[2] < threshold) continue;
-      for (const LightOffset& o : offsets) {
-        const int tx = x + o.dx;
-        const int ty = y + o.dy;
-        if (tx < 0 || tx >= cols || ty < 0 || ty >= rows) continue;
-        const std::ptrdiff_t at = ty * stride + tx * 3;
-        const BYTE* t = source + at;
-        BYTE* q = out + at;
-        for (int k = 0; k < 3; ++k) {
-          // v is a blend of s and t: it cannot pass a byte at or above both.
-          if (s[k] <= q[k] && t[k] <= q[k]) continue;
-          const BYTE v = StoreChannel(share[s[k]] * o.rest + share[t[k]] * o.d);
-          if (q[k] < v) q[k] = v;
-        }
+      const double lit[3] = {share[s[0]], share[s[1]], share[s[2]]};
+      for (const OffsetRun& run : runs) {
+        const int ty = y + run.dy;
+        if (ty < 0 || ty >= rows) continue;
+        const int start = x + run.dx;
+        const int lo = start < 0 ? 0 : start;
+        const int hi = start + run.count < cols ? start + run.count : cols;
+        const LightOffset* o = offsets.data() + run.first + (lo - start);
+        const BYTE* t = source + ty * stride + lo * 3;
+        BYTE* q = out + ty * stride + lo * 3;
+        for (int tx = lo; tx < hi; ++tx, ++o, t += 3, q += 3)
+          for (int k = 0; k < 3; ++k) {
+            // v is a blend of s and t: it cannot pass a byte at or above both.
+            if (s[k] <= q[k] && t[k] <= q[k]) continue;
+            const BYTE v = StoreChannel(lit[k] * o->rest + share[t[k]] * o->d);
+            if (q[k] < v) q[k] = v;
+          }
       }
     }
     rowDone(y);
