@@ -1,6 +1,7 @@
 // Blinds, the button bevel and the picture frame: brightness added by
 // position (a sawtooth, or rims along the edges) and a solid border.
 #include <cstddef>
+#include <vector>
 
 #include "effects/light.h"
 #include "image/zn_image.h"
@@ -66,6 +67,21 @@ long long RightDiagonal(const CZnImage& image, int x, int i) { return static_cas
 
 using Phase = long long (*)(const CZnImage&, int, int);
 
+// The shift of every phase remainder the picture can meet: a phase never
+// reaches width + height, so a wider period needs no more entries.
+std::vector<int> ShiftTable(const CZnImage& image, int width, double strength) {
+  const long long reach = static_cast<long long>(image.width) + image.height;
+  std::vector<int> table(static_cast<std::size_t>(width < reach ? width : reach));
+  for (std::size_t p = 0; p < table.size(); ++p) table[p] = BlindShift(static_cast<long long>(p), width, strength);
+  return table;
+}
+
+// The sawtooth along `phase` from `from` into `to`.
+void Sawtooth(CZnImage& image, const BYTE* from, BYTE* to, int width, double strength, Phase phase) {
+  const std::vector<int> table = ShiftTable(image, width, strength);
+  AddShift(image, from, to, [&](int x, int i) { return table[static_cast<std::size_t>(phase(image, x, i) % width)]; });
+}
+
 // One sawtooth from the base into `pixels`.
 void Blinds(CZnImage& image, int width, double strength, Phase phase) {
   if (!image.PrepareEffectOutput()) return;
@@ -73,8 +89,7 @@ void Blinds(CZnImage& image, int width, double strength, Phase phase) {
     image.KeepBase();
     return;
   }
-  AddShift(image, image.basePixels, image.pixels,
-           [&](int x, int i) { return BlindShift(phase(image, x, i), width, strength); });
+  Sawtooth(image, image.basePixels, image.pixels, width, strength, phase);
 }
 
 // Two sawtooths: the first into the base itself (clamped there), the second
@@ -85,10 +100,8 @@ void Blinds2(CZnImage& image, int width, double strength1, Phase first, double s
     image.KeepBase();
     return;
   }
-  AddShift(image, image.basePixels, image.basePixels,
-           [&](int x, int i) { return BlindShift(first(image, x, i), width, strength1); });
-  AddShift(image, image.basePixels, image.pixels,
-           [&](int x, int i) { return BlindShift(second(image, x, i), width, strength2); });
+  Sawtooth(image, image.basePixels, image.basePixels, width, strength1, first);
+  Sawtooth(image, image.basePixels, image.pixels, width, strength2, second);
 }
 
 }  // namespace

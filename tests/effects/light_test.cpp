@@ -272,6 +272,13 @@ TEST(Blinds, WidthTenShade255RunsFromMinus127To102) {
   for (int x = 0; x < 10; ++x) EXPECT_EQ(At(*image, x, 0), 128 + shifts[x]) << x;
 }
 
+TEST(Blinds, APeriodWiderThanThePictureIsOneLongRamp) {
+  auto image = Picture(6, 4, [](int, int) { return 128; });
+  image->BlindsVertical(2147483647, 1e-9);
+  for (int x = 0; x < 6; ++x)
+    EXPECT_EQ(At(*image, x, 0), 128 + static_cast<int>(1e-9 * static_cast<double>(x - 1073741823))) << x;
+}
+
 TEST(Blinds, TheGridClampsBetweenItsPasses) {
   auto image = Picture(10, 3, [](int, int) { return 254; });
   image->BlindsGrid(10, 1.0, 1.0);
