@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 
 #include "effects/effect_contract.h"
 #include "image/zn_image.h"

@@ -114,7 +114,8 @@ TEST_P(EachLightCommand, CancelChangesNothing) {
   EXPECT_EQ(std::vector<BYTE>(doc->image->pixels, doc->image->pixels + doc->image->Stride() * kH), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Light, EachLightCommand, ::testing::ValuesIn(kCommands));
+INSTANTIATE_TEST_SUITE_P(Light, EachLightCommand, ::testing::ValuesIn(kCommands),
+                         [](const ::testing::TestParamInfo<Command>& info) { return std::to_string(info.param.id); });
 
 TEST_F(LightCommands, TheLineSpreadsAlongItsRow) {
   SetPicture([](int x, int r) { return x == 8 && r == 4 ? 255 : 0; });
