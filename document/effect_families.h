@@ -1,6 +1,6 @@
 // The families of effect commands: each family's rows live beside its
 // bodies, and the command table is these families one after the other.
-// A new family adds its function here and in EffectFamilies.
+// A new family adds its function here and one line in EffectFamilies.
 #pragma once
 
 #include <array>
@@ -19,16 +19,26 @@ std::span<const EffectCommand> CellCommands();
 // Colour filters: two colours, single hue, hue and two-colour gradations,
 // printed matter, stripes and colour densities, metals.
 std::span<const EffectCommand> ColourFilterCommands();
-
 // Sprays: the spray dialog's 22 modes and the two edges, piles, random tiles
 // and brightness piles, the moving spray, and the noise commands.
 std::span<const EffectCommand> SprayCommands();
 // Tiles: polygon, disc and sphere tiles, random polygons, rolls, reduced
 // images, enlarge-reduce and smooth reduce.
 std::span<const EffectCommand> TileCommands();
+// Light diffusion, light sources and the picture frame, blinds, the button
+// bevel, the chocolate bar, the cylinder and the twills.
+std::span<const EffectCommand> LightCommands();
 
-inline std::array<std::span<const EffectCommand>, 5> EffectFamilies() {
-  return {ColourToneCommands(), CellCommands(), ColourFilterCommands(), SprayCommands(), TileCommands()};
+// One family a line, so that a new family is one line here.
+inline auto EffectFamilies() {
+  return std::to_array<std::span<const EffectCommand>>({
+      ColourToneCommands(),
+      CellCommands(),
+      ColourFilterCommands(),
+      SprayCommands(),
+      TileCommands(),
+      LightCommands(),
+  });
 }
 
 }  // namespace lumareth::effects

@@ -393,6 +393,48 @@ class CZnImage {
   // commands refuse sizes that cannot).
   static bool PlaneAllocatable(int width, int height);
 
+  // -- Light, blinds, bevel, frame and relief textures --
+  // Bright pixels (a channel >= threshold) raise `pixels` around them, over a
+  // disc of `radius` or along lines at the given angles (radians, rising to
+  // the right), never lowering a byte. radius >= 1.
+  void LightDiffusionCloud(int radius, BYTE threshold);
+  void LightDiffusionLine(int radius, double angle, BYTE threshold);
+  void LightDiffusionCross(int radius, double angle1, double angle2, BYTE threshold);
+  void LightDiffusionSnow(int radius, double angle1, double angle2, double angle3, BYTE threshold);
+  // A light of colour (red, green, blue) at column x, stored row y: solid
+  // within `size`, fading to the picture at `spread`; round, or along the
+  // two diagonals through the point (cross laser). The point may lie anywhere.
+  void AddLightSphere(int x, int y, int spread, int size, BYTE red, BYTE green, BYTE blue);
+  void AddLightCrossLaser(int x, int y, int spread, int size, BYTE red, BYTE green, BYTE blue);
+  // A sawtooth of brightness trunc(strength x (p mod width - width / 2))
+  // along the rows from the top, the columns, or a diagonal; the two-way
+  // forms clamp after the first pass. width >= 1.
+  void BlindsHorizontal(int width, double strength);
+  void BlindsVertical(int width, double strength);
+  void BlindsLeftDiagonal(int width, double strength);
+  void BlindsRightDiagonal(int width, double strength);
+  void BlindsGrid(int width, double strength1, double strength2);
+  void BlindsBothDiagonals(int width, double strength1, double strength2);
+  // Rims `height` wide (left, bottom; height - 1 right, top): the left one
+  // plus horizontalLight, the right one minus it, the top one plus
+  // verticalLight, the bottom one minus it, split along the corner diagonals.
+  void ButtonBevel(int height, int horizontalLight, int verticalLight);
+  // A border of the colour, `width` wide at the left and bottom, width - 1 at
+  // the right and top.
+  void PictureFrame(int width, BYTE red, BYTE green, BYTE blue);
+  // Blocks of their mean colour with a lit and a shaded rim, the block rows
+  // (columns) staggered by width / feed. width, length, feed >= 1.
+  void ChocolateBarHorizontal(int width, int length, int depth, short lightShift, short darkShift, int feed);
+  void ChocolateBarVertical(int width, int length, int depth, short lightShift, short darkShift, int feed);
+  // Blocks of their mean + light, darker by shade per pixel away from the
+  // middle column (roundingHorizontal) or row. width, length, feed >= 1.
+  void CylinderHorizontalFeed(int width, int length, double light, double shade, BOOL roundingHorizontal, int feed);
+  void CylinderVerticalFeed(int width, int length, double light, double shade, BOOL roundingHorizontal, int feed);
+  // Cells of radius r (>= 1) of their mean + light - shade x profile(dx, dy),
+  // profile 1..12: squares on a straight lattice, diamonds on a diagonal one.
+  void TwillVerticalHorizontal(int radius, double light, double shade, int profile);
+  void TwillDiagonal(int radius, double light, double shade, int profile);
+
   // ---- Geometric transforms and resampling (zn_image_geometry.cpp) -------------------
   // All but CropToSquare, Resize and ResizeBilinear read `basePixels` (the
   // caller's copy of the picture) and write `pixels`. Stored rows count from the
