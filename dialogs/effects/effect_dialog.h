@@ -143,7 +143,9 @@ class CEffectDialog : public CDialog {
   // SetPixelV. The default computes nothing.
   virtual void RunPreview(CDC* /*source*/, CDC* /*target*/, int /*w*/, int /*h*/) {}
 
-  const EffectFrameOptions& Options() const { return options_; }
+  // Named apart from any helper a dialog might call Options() when it
+  // builds its options for this constructor.
+  const EffectFrameOptions& FrameOptions() const { return options_; }
 
  private:
   void OnCustomDrawEcho(NMHDR* pNMHDR, LRESULT* pResult);
