@@ -14,6 +14,10 @@ namespace lumareth::effects {
 // negative, grey, contrast, brightness, posterize, two-tone.
 std::span<const EffectCommand> ColourToneCommands();
 
-inline std::array<std::span<const EffectCommand>, 1> EffectFamilies() { return {ColourToneCommands()}; }
+// Filters: convolution kernels, noise, shake and rank filters, flips and
+// rotations, the drawing styles and the outline.
+std::span<const EffectCommand> FilterCommands();
+
+inline std::array<std::span<const EffectCommand>, 2> EffectFamilies() { return {ColourToneCommands(), FilterCommands()}; }
 
 }  // namespace lumareth::effects
