@@ -12,6 +12,7 @@
 #include "dialogs/effects/unsharp_mask_dlg.h"
 #include "document/effect_families.h"
 #include "document/tessaly_doc.h"
+#include "effects/drawing_styles.h"
 #include "effects/kernels.h"
 #include "image/zn_image.h"
 #include "res/effect_resource_filters.h"
@@ -242,101 +243,13 @@ void OnTransform(CTessalyDoc&, EffectRun& run) {
 
 // ---- Drawing styles and outline ---------------------------------------------------------------
 
-struct StyleValues {
-  int mode, direction, sensitivity, strength, vagueness, brightness, sharpness;
-};
-
-// The inverted directional edge picture of the base plane; the picture is
-// left as it was when the settings form no kernel.
-void BuildEdgeKernel(CZnImage& image, const StyleValues& v) {
-  const Kernel shown = EdgeKernel(v.direction, v.sensitivity, v.strength);
-  if (shown.Empty()) return;
-  Kernel stored = RowsReversed(shown);
-  image.ConvolveWithProgress(stored.Data(), stored.size, stored.divisor);
-}
-
-// `vagueness` in-place passes of the 11 x 11 cone over the over plane.
-void ApplyConeBlur(CZnImage& image, const StyleValues& v) {
-  if (v.vagueness >= 1 && v.vagueness <= 5) ConvolveOverShown(image, ConeKernel(), v.vagueness);
-}
-
-// Blur, metallic tone, inverted edges, then a contrast stretch (colour ink,
-// ink wash) or a threshold (black ink).
-void InkRecipe(CZnImage& image, const StyleValues& v) {
-  image.CopyPixelsToOver();
-  ApplyConeBlur(image, v);
-  image.CopyOverToBase();
-  image.FreeOver();
-  if (v.mode == 0)
-    image.MetalColor(80 - v.brightness);
-  else
-    image.MetalGray(80 - v.brightness);
-  image.CopyPixelsToBase();
-  BuildEdgeKernel(image, v);
-  image.CopyPixelsToBase();
-  if (v.mode == 2)
-    image.TwoTone(v.sharpness);
-  else
-    image.Levels(0.0f, 255.0f, static_cast<float>(v.sharpness), static_cast<float>(255 - v.sharpness), 0);
-  image.FreeBase();
-}
-
-// The input's colours along the edges over white paper.
-void TraceRecipe(CZnImage& image, const StyleValues& v) {
-  image.CopyPixelsToOver();
-  image.CopyPixelsToBase();
-  BuildEdgeKernel(image, v);
-  image.CopyPixelsToBase();
-  image.Grayscale();
-  image.CopyPixelsToMask();
-  image.InvertMask();
-  image.FillBase(255, 255, 255);
-  image.Compose();
-  image.FreeBase();
-  image.FreeOver();
-  image.FreeMask();
-}
-
-// After the trace: the pressure's sharpening (pencils, pen) or the grain's
-// scatter (pastel, charcoal, conté), then the density: a black point
-// (colour, grey) or a threshold (pen, conté).
-void SketchStage(CZnImage& image, const StyleValues& v) {
-  image.CopyPixelsToBase();
-  if (v.mode <= 6) {
-    Kernel pressure = SharpenKernel(v.vagueness);
-    if (pressure.Empty())
-      image.KeepBase();
-    else
-      image.Convolve(pressure.Data(), pressure.size, pressure.divisor);
-  } else {
-    image.SprayUniform(v.vagueness);
-  }
-  image.CopyPixelsToBase();
-  if (v.mode == 6 || v.mode == 9)
-    image.TwoTone(v.brightness);
-  else
-    image.Levels(0.0f, 255.0f, static_cast<float>(v.brightness), 255.0f, 0);
-  if (v.mode == 5 || v.mode == 8) {
-    image.CopyPixelsToBase();
-    image.Grayscale();
-  }
-  image.FreeBase();
-}
-
 void RunDrawingStyle(EffectRun& run, int mode) {
   CDrawingStyleDlg dialog;
   dialog.mode = mode;
   if (!run.Ask(dialog)) return;
-  const StyleValues v{mode, dialog.direction, dialog.sensitivity, dialog.strength,
-                      dialog.vagueness, dialog.brightness, dialog.sharpness};
-  run.Apply([v](CZnImage& image) {
-    if (v.mode <= 2) {
-      InkRecipe(image, v);
-      return;
-    }
-    TraceRecipe(image, v);
-    if (v.mode >= 4) SketchStage(image, v);
-  });
+  const DrawingStyleSettings v{mode, dialog.direction, dialog.sensitivity, dialog.strength,
+                               dialog.vagueness, dialog.brightness, dialog.sharpness};
+  run.Apply([v](CZnImage& image) { ApplyDrawingStyle(image, v); });
 }
 
 template <int Mode>
