@@ -5,8 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "image/zn_image.h"
 #include "platform/base/progress.h"
@@ -288,29 +293,45 @@ inline BYTE Pick(BYTE a, BYTE b) {
     return a < b ? a : b;
 }
 
+// dst[i] = the greater (smaller) of dst[i] and src[i] for i < n; sixteen
+// bytes at a time where the processor has the instructions. The two ranges
+// may not overlap.
+template <bool Maximum>
+void PickInto(BYTE* dst, const BYTE* src, std::size_t n) {
+  std::size_t i = 0;
+#ifdef __SSE2__
+  for (; i + 16 <= n; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i m = Maximum ? _mm_max_epu8(a, b) : _mm_min_epu8(a, b);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), m);
+  }
+#endif
+  for (; i < n; ++i) dst[i] = Pick<Maximum>(dst[i], src[i]);
+}
+
 // The cache of centred-span extremes for the rows a window spans.
 class SpanCache {
  public:
   // Rows of `n` bytes; `halves` the ascending half widths kept per row.
   SpanCache(int slots, std::vector<int> halves, int n)
       : slots_(slots), halves_(std::move(halves)), n_(static_cast<std::size_t>(n)),
-        data_(static_cast<std::size_t>(slots) * halves_.size() * n_), chain_(2 * n_) {}
+        data_(static_cast<std::size_t>(slots) * halves_.size() * n_), chain_(n_) {}
 
+  // Half width w from half width w - 1 in place: the cells w to the left
+  // and w to the right joined in, where they lie inside the row.
   template <bool Maximum>
   void Fill(const BYTE* row, int sourceRow) {
     BYTE* current = chain_.data();
-    BYTE* next = chain_.data() + n_;
-    std::copy(row, row + n_, current);
+    std::memcpy(current, row, n_);
     std::size_t kept = 0;
     for (int w = 0; kept < halves_.size(); ++w) {
-      if (w > 0) {
-        const std::size_t d = static_cast<std::size_t>(w) * 3;
-        std::copy(current, current + n_, next);
-        for (std::size_t i = d; i < n_; ++i) next[i] = Pick<Maximum>(next[i], row[i - d]);
-        for (std::size_t i = 0; i + d < n_; ++i) next[i] = Pick<Maximum>(next[i], row[i + d]);
-        std::swap(current, next);
+      const std::size_t d = static_cast<std::size_t>(w) * 3;
+      if (w > 0 && d < n_) {
+        PickInto<Maximum>(current + d, row, n_ - d);
+        PickInto<Maximum>(current, row + d, n_ - d);
       }
-      if (halves_[kept] == w) std::copy(current, current + n_, At(sourceRow, kept++));
+      if (halves_[kept] == w) std::memcpy(At(sourceRow, kept++), current, n_);
     }
   }
   const BYTE* Span(int sourceRow, int half) const {
@@ -356,8 +377,9 @@ void ExtremeFastRows(const BYTE* base, BYTE* out, int width, int height,
         const std::size_t first = static_cast<std::size_t>(std::max<std::int64_t>(0, -shift));
         const std::size_t last = static_cast<std::size_t>(
             std::max<std::int64_t>(0, std::min<std::int64_t>(static_cast<std::int64_t>(n), static_cast<std::int64_t>(n) - shift)));
-        for (std::size_t i = first; i < last; ++i)
-          acc[i] = Pick<Maximum>(acc[i], src[static_cast<std::size_t>(static_cast<std::int64_t>(i) + shift)]);
+        if (first < last)
+          PickInto<Maximum>(acc.data() + first, src + static_cast<std::size_t>(static_cast<std::int64_t>(first) + shift),
+                            last - first);
       }
     }
     std::copy(acc.begin(), acc.end(), out + static_cast<std::size_t>(r) * stride);

@@ -1,6 +1,6 @@
 // The parameter dialog of the outline command: one of eight directions, a
 // sensitivity 1..5 (the reach of the edge kernel) and a strength 1..the
-// sensitivity (how many cells on each side take part). The strength never
+// sensitivity (how many cells on each side count). The strength never
 // exceeds the sensitivity: its range follows the sensitivity on every
 // change, mouse or keyboard, and OK limits it once more. The preview shows
 // the region convolved with the edge kernel (light lines on black).

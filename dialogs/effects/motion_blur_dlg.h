@@ -21,7 +21,7 @@ class CMotionBlurDlg : public CEffectDialog {
   void DoDataExchange(CDataExchange* pDX) override;
   bool PreviewCondition() override { return true; }
   // Filters the whole preview frame, also where the picture does not
-  // reach it (the black the frame cleared it to takes part).
+  // reach it (the black the frame cleared it to counts too).
   void RunPreview(CDC* source, CDC* target, int w, int h) override;
 
   CProgressCtrl progress;
