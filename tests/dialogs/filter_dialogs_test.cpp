@@ -496,4 +496,45 @@ TEST_F(FilterDialogs, CameraShakeRangesFollowThePicture) {
   }
 }
 
+// ---- Tiny pictures ------------------------------------------------------------------------------
+
+TEST_F(FilterDialogs, EveryPreviewPaintsTinyPicturesAtItsStrongestSettings) {
+  for (auto [w, h] : {std::pair{1, 1}, {2, 2}, {1, 7}, {7, 1}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    Picture(Varied, w, h);
+    // Each dialog with its sliders at their maxima (every kernel size) and,
+    // where it has them, each option clicked in turn.
+    auto strongest = [&](CDialog& d, std::initializer_list<int> sliders, int options) {
+      for (int id : sliders) SetPos(d, id, RangeMax(d, id));
+      for (int i = 0; i < options; ++i) Click(d, kFilterOptionIds[i]);
+      d.EndDialog(IDCANCEL);
+    };
+    for (int mode = 1; mode <= 3; ++mode) {
+      CBlurSharpenDlg dlg;
+      dlg.mode = mode;
+      Run(dlg, [&](CDialog& d) { strongest(d, {IDC_FILTER_SLIDER1}, 0); });
+    }
+    for (int mode = 4; mode <= 5; ++mode) {
+      CUnsharpMaskDlg dlg;
+      dlg.mode = mode;
+      Run(dlg, [&](CDialog& d) { strongest(d, {IDC_FILTER_SLIDER1, IDC_FILTER_SLIDER2}, 0); });
+    }
+    CCustomFilterDlg custom;
+    Run(custom, [&](CDialog& d) { strongest(d, {}, 0); });
+    CMotionBlurDlg motion;
+    Run(motion, [&](CDialog& d) { strongest(d, {}, 6); });
+    CMaxMinBrightnessDlg maxmin;
+    Run(maxmin, [&](CDialog& d) { strongest(d, {IDC_FILTER_SLIDER1}, 9); });
+    CDrawOutlineDlg outline;
+    Run(outline, [&](CDialog& d) { strongest(d, {IDC_FILTER_SLIDER1, IDC_FILTER_SLIDER2}, 9); });
+    for (int mode = 0; mode < 10; ++mode) {
+      CDrawingStyleDlg dlg;
+      dlg.mode = mode;
+      Run(dlg, [&](CDialog& d) {
+        strongest(d, {IDC_FILTER_SLIDER1, IDC_FILTER_SLIDER2, IDC_FILTER_SLIDER3, IDC_FILTER_SLIDER4}, 0);
+      });
+    }
+  }
+}
+
 }  // namespace

@@ -117,6 +117,9 @@ TEST_F(FilterCommands, EveryIdHasItsRowNameAndEnableRule) {
     EXPECT_EQ(row->name ? std::string(row->name) : std::string("-"), n.name ? std::string(n.name) : std::string("-"))
         << n.id;
     EXPECT_EQ(row->enableRule, n.enableRule) << n.id;
+    // Only the quarter turns change the picture's size, and with it the redraw.
+    const bool quarterTurn = n.id == ID_ROTATE_CLOCKWISE || n.id == ID_ROTATE_COUNTERCLOCKWISE;
+    EXPECT_EQ((row->variants & lumareth::effects::kSizeChange) != 0, quarterTurn) << n.id;
   }
 }
 
