@@ -82,6 +82,10 @@ class EffectRun {
   bool Apply(const std::function<void(CZnImage&)>& routine);
   // Ends the command without a change, with `text` in a message box.
   void Refuse(const std::string& text);
+  // The upper end of the progress range Apply sets (from 0), for the
+  // commands whose routine steps more than twice per row of the picture;
+  // 0, the default, is 2 x the picture's height.
+  void SetProgressUpper(int upper) { progressUpper_ = upper; }
 
   const EffectCommand& Command() const { return command_; }
 
@@ -95,6 +99,7 @@ class EffectRun {
   CTessalyDoc& doc_;
   const EffectCommand& command_;
   COLORREF color_ = 0;
+  int progressUpper_ = 0;
   struct Busy;
   Busy* busy_ = nullptr;
 };

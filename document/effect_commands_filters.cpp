@@ -48,6 +48,12 @@ Kernel Zeros(int size, int divisor) {
 
 void Set(Kernel& k, int row, int col, short value) { k.cells[static_cast<std::size_t>(row * k.size + col)] = value; }
 
+// A progress range of `rows` steps per row of the picture, for the commands
+// whose routines step more than twice per row.
+void ProgressRows(EffectRun& run, const CTessalyDoc& doc, int rows) {
+  if (doc.image) run.SetProgressUpper(rows * doc.image->height);
+}
+
 // ---- Blur, sharpen, unsharp mask, custom filter, strong blur, flow, motion blur -------------
 
 std::optional<int> AskBlurSharpen(EffectRun& run, int mode) {
@@ -71,10 +77,11 @@ void OnSharpen(CTessalyDoc&, EffectRun& run) {
 
 // No base copy: the over plane is the working copy, blurred in place
 // strength + 1 times, and the picture becomes it.
-void OnStrongBlur(CTessalyDoc&, EffectRun& run) {
+void OnStrongBlur(CTessalyDoc& doc, EffectRun& run) {
   const auto s = AskBlurSharpen(run, 3);
   if (!s) return;
   const int passes = *s >= 1 && *s <= 5 ? *s + 1 : 0;
+  ProgressRows(run, doc, passes + 1);
   run.Apply([passes](CZnImage& image) {
     image.CopyPixelsToOver();
     ConvolveOverShown(image, ConeKernel(), passes);
@@ -97,12 +104,13 @@ void OnUnsharpMask(CTessalyDoc&, EffectRun& run) {
 
 // The base copy smeared along the direction's line strength + 1 times, in
 // place on the over plane, which the picture then becomes.
-void OnFlow(CTessalyDoc&, EffectRun& run) {
+void OnFlow(CTessalyDoc& doc, EffectRun& run) {
   CUnsharpMaskDlg dialog;
   dialog.mode = 5;
   if (!run.Ask(dialog)) return;
   const int position = dialog.radius;
   const int passes = dialog.strength >= 1 && dialog.strength <= 5 ? dialog.strength + 1 : 0;
+  ProgressRows(run, doc, passes + 1);
   run.Apply([position, passes](CZnImage& image) {
     image.CopyBaseToOver();
     ConvolveOverShown(image, FlowKernel(position), passes);
@@ -120,9 +128,10 @@ void OnCustomFilter(CTessalyDoc&, EffectRun& run) {
   run.Apply([shown](CZnImage& image) { ConvolveShown(image, shown); });
 }
 
-void OnMotionBlur(CTessalyDoc&, EffectRun& run) {
+void OnMotionBlur(CTessalyDoc& doc, EffectRun& run) {
   CMotionBlurDlg dialog;
   if (!run.Ask(dialog)) return;
+  ProgressRows(run, doc, 10);
   const int direction = dialog.direction;
   run.Apply([direction](CZnImage& image) { ConvolveShown(image, MotionKernel(direction)); });
 }
@@ -172,7 +181,8 @@ Kernel TwoPassKernel() {
 
 void ConvolveStored(CZnImage& image, Kernel k) { image.Convolve(k.Data(), k.size, k.divisor); }
 
-void OnEdgeExtract(CTessalyDoc&, EffectRun& run) {
+void OnEdgeExtract(CTessalyDoc& doc, EffectRun& run) {
+  ProgressRows(run, doc, 10);
   run.Apply([](CZnImage& image) { ConvolveStored(image, RingKernel()); });
 }
 
@@ -180,18 +190,21 @@ void OnSparseKernelFilter(CTessalyDoc&, EffectRun& run) {
   run.Apply([](CZnImage& image) { ConvolveStored(image, XKernel(10)); });
 }
 
-void OnMesh(CTessalyDoc&, EffectRun& run) {
+void OnMesh(CTessalyDoc& doc, EffectRun& run) {
+  ProgressRows(run, doc, 10);
   run.Apply([](CZnImage& image) { ConvolveStored(image, XKernel(21)); });
 }
 
 // One convolution with the diagonal difference kernel: the pass it once
 // preceded left no trace in the result.
-void OnEdgeExtractTwoPass(CTessalyDoc&, EffectRun& run) {
+void OnEdgeExtractTwoPass(CTessalyDoc& doc, EffectRun& run) {
+  ProgressRows(run, doc, 10);
   run.Apply([](CZnImage& image) { ConvolveStored(image, TwoPassKernel()); });
 }
 
 // The corner kernel's result, then its negative.
-void OnEdgeExtractVariant(CTessalyDoc&, EffectRun& run) {
+void OnEdgeExtractVariant(CTessalyDoc& doc, EffectRun& run) {
+  ProgressRows(run, doc, 12);
   run.Apply([](CZnImage& image) {
     ConvolveStored(image, CornerKernel());
     image.CopyPixelsToBase();
@@ -241,20 +254,35 @@ void OnTransform(CTessalyDoc&, EffectRun& run) {
   run.Apply([](CZnImage& image) { (image.*Transform)(); });
 }
 
+// A quarter turn steps once per row of either orientation.
+template <void (CZnImage::*Turn)()>
+void OnQuarterTurn(CTessalyDoc& doc, EffectRun& run) {
+  if (doc.image) run.SetProgressUpper(doc.image->width + doc.image->height);
+  run.Apply([](CZnImage& image) { (image.*Turn)(); });
+}
+
 // ---- Drawing styles and outline ---------------------------------------------------------------
 
-void RunDrawingStyle(EffectRun& run, int mode) {
+// Progress rows of each style: the edge pass and the finishing passes, and
+// in the ink styles one more per blur pass.
+int StyleProgressRows(int mode, int vagueness) {
+  static const int kRows[10] = {4, 5, 4, 4, 6, 7, 6, 6, 7, 6};
+  return kRows[mode] + (mode <= 2 ? vagueness : 0);
+}
+
+void RunDrawingStyle(CTessalyDoc& doc, EffectRun& run, int mode) {
   CDrawingStyleDlg dialog;
   dialog.mode = mode;
   if (!run.Ask(dialog)) return;
+  ProgressRows(run, doc, StyleProgressRows(mode, dialog.vagueness));
   const DrawingStyleSettings v{mode, dialog.direction, dialog.sensitivity, dialog.strength,
                                dialog.vagueness, dialog.brightness, dialog.sharpness};
   run.Apply([v](CZnImage& image) { ApplyDrawingStyle(image, v); });
 }
 
 template <int Mode>
-void OnDrawingStyle(CTessalyDoc&, EffectRun& run) {
-  RunDrawingStyle(run, Mode);
+void OnDrawingStyle(CTessalyDoc& doc, EffectRun& run) {
+  RunDrawingStyle(doc, run, Mode);
 }
 
 void OnDrawOutline(CTessalyDoc&, EffectRun& run) {
@@ -294,8 +322,8 @@ const EffectCommand kFilters[] = {
     {ID_FLIP_VERTICAL, "垂直方向に反転", Kind::None, kStandard, &OnTransform<&CZnImage::FlipVertical>},
     {ID_FLIP_HORIZONTAL, "水平方向に反転", Kind::None, kStandard, &OnTransform<&CZnImage::FlipHorizontal>},
     {ID_FLIP_BOTH, "水平・垂直に反転", Kind::None, kStandard, &OnTransform<&CZnImage::FlipBoth>},
-    {ID_ROTATE_CLOCKWISE, "時計回りに90度回転", Kind::None, kSizeChange, &OnTransform<&CZnImage::RotateRight>},
-    {ID_ROTATE_COUNTERCLOCKWISE, "反時計回りに90度回転", Kind::None, kSizeChange, &OnTransform<&CZnImage::RotateLeft>},
+    {ID_ROTATE_CLOCKWISE, "時計回りに90度回転", Kind::None, kSizeChange, &OnQuarterTurn<&CZnImage::RotateRight>},
+    {ID_ROTATE_COUNTERCLOCKWISE, "反時計回りに90度回転", Kind::None, kSizeChange, &OnQuarterTurn<&CZnImage::RotateLeft>},
     {ID_ROTATE_180, "180度回転", Kind::None, kStandard, &OnTransform<&CZnImage::FlipBoth>},
     {ID_MIRROR_HALF_HORIZONTAL, "水平に半分を反転", Kind::None, kStandard, &OnTransform<&CZnImage::FlipHalfHorizontal>},
     {ID_MIRROR_HALF_VERTICAL, "垂直に半分を反転", Kind::None, kStandard, &OnTransform<&CZnImage::FlipHalfVertical>},

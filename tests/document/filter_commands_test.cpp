@@ -4,6 +4,7 @@
 // nothing; tiny pictures pass through every kernel without harm.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -120,6 +121,23 @@ TEST_F(FilterCommands, EveryIdHasItsRowNameAndEnableRule) {
     // Only the quarter turns change the picture's size, and with it the redraw.
     const bool quarterTurn = n.id == ID_ROTATE_CLOCKWISE || n.id == ID_ROTATE_COUNTERCLOCKWISE;
     EXPECT_EQ((row->variants & lumareth::effects::kSizeChange) != 0, quarterTurn) << n.id;
+  }
+}
+
+TEST_F(FilterCommands, ProgressRangesFollowTheWorkOfEachCommand) {
+  // The picture is 24 x 20; the dialogs keep their opening values.
+  const std::pair<UINT, int> cases[] = {
+      {ID_BLUR, 40},          {ID_STRONG_BLUR, 60},  {ID_FLOW, 60},       {ID_MOTION_BLUR, 200},
+      {ID_EDGE_EXTRACT, 200}, {ID_MESH, 200},        {ID_EDGE_EXTRACT_VARIANT, 240},
+      {ID_ROTATE_CLOCKWISE, 44}, {ID_FLIP_BOTH, 40}, {ID_INK_WASH, 140},  {ID_COLOR_INK, 120},
+      {ID_TRACE, 80},         {ID_PENCIL, 140},      {ID_PASTEL, 120},
+  };
+  for (auto [id, upper] : cases) {
+    SCOPED_TRACE(id);
+    SetPicture(24, 20, Varied);
+    effectkit::ProgressSpy spy;
+    Run(id);
+    EXPECT_EQ(std::count(spy.calls.begin(), spy.calls.end(), "range 0 " + std::to_string(upper)), 1);
   }
 }
 
