@@ -139,7 +139,7 @@ bool EffectRun::Apply(const std::function<void(CZnImage&)>& routine) {
   const bool staged = (v & kStagedTexts) != 0;
   if (showProgress) {
     progress.ShowProgress();
-    progress.SetProgressRange(0, progressUpper_ >= 0 ? progressUpper_ : 2 * image->height);
+    progress.SetProgressRange(0, progressUpper_ > 0 ? progressUpper_ : 2 * image->height);
   }
   {
     std::unique_ptr<BaseRelease> release;

@@ -82,8 +82,9 @@ class EffectRun {
   bool Apply(const std::function<void(CZnImage&)>& routine);
   // Ends the command without a change, with `text` in a message box.
   void Refuse(const std::string& text);
-  // The upper end of the progress range Apply sets, in place of 2 x height
-  // (a command whose routine steps through the width as well).
+  // The upper end of the progress range Apply sets (from 0), for the
+  // commands whose routine steps more than twice per row of the picture or
+  // through its width as well; 0, the default, is 2 x the picture's height.
   void SetProgressUpper(int upper) { progressUpper_ = upper; }
 
   const EffectCommand& Command() const { return command_; }
@@ -98,7 +99,7 @@ class EffectRun {
   CTessalyDoc& doc_;
   const EffectCommand& command_;
   COLORREF color_ = 0;
-  int progressUpper_ = -1;  // -1: 2 x height
+  int progressUpper_ = 0;
   struct Busy;
   Busy* busy_ = nullptr;
 };

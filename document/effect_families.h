@@ -29,10 +29,15 @@ std::span<const EffectCommand> TileCommands();
 // bevel, the chocolate bar, the cylinder and the twills.
 std::span<const EffectCommand> LightCommands();
 
+// Filters: convolution kernels, noise, shake and rank filters, flips and
+// rotations, the drawing styles and the outline.
+std::span<const EffectCommand> FilterCommands();
+
 // One family a line, so that a new family is one line here.
 inline auto EffectFamilies() {
   return std::to_array<std::span<const EffectCommand>>({
       ColourToneCommands(),
+      FilterCommands(),
       CellCommands(),
       ColourFilterCommands(),
       SprayCommands(),

@@ -5,7 +5,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <utility>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "image/zn_image.h"
 #include "platform/base/progress.h"
@@ -199,9 +205,10 @@ void ExtremeOver(const BYTE* base, BYTE* out, int width, int height, int radius,
   }
 }
 
-// Dispatches the window shape; a code that names no shape does nothing.
-void ExtremeFilter(const BYTE* base, BYTE* out, int width, int height, int radius, int shape,
-                   bool maximum) {
+// The brute-force walk of a window shape: every offset of the square tested.
+// What the fast form below gives byte for byte; it serves the windows too
+// large for the fast form's row cache.
+void ExtremeBrute(const BYTE* base, BYTE* out, int width, int height, int radius, int shape, bool maximum) {
   const std::int64_t r2 = static_cast<std::int64_t>(radius) * radius;
   auto run = [&](auto inShape) { ExtremeOver(base, out, width, height, radius, maximum, inShape); };
   switch (shape) {
@@ -230,6 +237,181 @@ void ExtremeFilter(const BYTE* base, BYTE* out, int width, int height, int radiu
     default:
       return;
   }
+}
+
+// ---- The fast form ---------------------------------------------------------------------------
+// Every shape is, row offset by row offset, a few spans: the columns
+// shift - half .. shift + half around the pixel. Centred spans (shift 0)
+// make the square, circle, diamond, lines and cross; single cells moved by
+// the row offset (half 0) make the diagonals. Per source row the extremes
+// over centred spans of every half width the shape uses are computed once,
+// each from the one before (half w = half w - 1 and the two cells w away),
+// and kept for the 2 x radius + 1 rows a window spans; an output row is
+// then the extreme of one cached span per row offset. Spans and windows are
+// clipped to the picture exactly as the brute force skips the outside
+// offsets, so the bytes are the same.
+struct WindowSpan {
+  int shift;  // column offset of the span's centre
+  int half;   // columns on each side; never above 0 when shift is not 0
+};
+
+// Largest dx with dx * dx + dy * dy <= r * r (r >= |dy|).
+int CircleHalf(std::int64_t r, std::int64_t dy) {
+  const std::int64_t rest = r * r - dy * dy;
+  auto h = static_cast<std::int64_t>(std::sqrt(static_cast<double>(rest)));
+  while (h * h > rest) --h;
+  while ((h + 1) * (h + 1) <= rest) ++h;
+  return static_cast<int>(h);
+}
+
+// The spans of row offset dy (stored rows) of a shape; halves are limited to
+// `maxHalf` (a span reaching past both edges of the picture is the whole row).
+std::vector<WindowSpan> SpansOfRow(int shape, int radius, int dy, int maxHalf) {
+  auto centred = [maxHalf](std::int64_t half) {
+    return std::vector<WindowSpan>{{0, static_cast<int>(std::min<std::int64_t>(half, maxHalf))}};
+  };
+  const int ady = std::abs(dy);
+  switch (shape) {
+    case 0: return centred(CircleHalf(radius, dy));
+    case 1: return centred(radius);
+    case 2: return centred(static_cast<std::int64_t>(radius) - ady);
+    case 3: return dy == 0 ? centred(radius) : std::vector<WindowSpan>{};
+    case 4: return centred(0);
+    case 5: return {{dy, 0}};
+    case 6: return {{-dy, 0}};
+    case 7: return centred(dy == 0 ? radius : 0);
+    case 8: return dy == 0 ? std::vector<WindowSpan>{{0, 0}} : std::vector<WindowSpan>{{dy, 0}, {-dy, 0}};
+    default: return {};
+  }
+}
+
+template <bool Maximum>
+inline BYTE Pick(BYTE a, BYTE b) {
+  if constexpr (Maximum)
+    return a > b ? a : b;
+  else
+    return a < b ? a : b;
+}
+
+// dst[i] = the greater (smaller) of dst[i] and src[i] for i < n; sixteen
+// bytes at a time where the processor has the instructions. The two ranges
+// may not overlap.
+template <bool Maximum>
+void PickInto(BYTE* dst, const BYTE* src, std::size_t n) {
+  std::size_t i = 0;
+#ifdef __SSE2__
+  for (; i + 16 <= n; i += 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    const __m128i m = Maximum ? _mm_max_epu8(a, b) : _mm_min_epu8(a, b);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), m);
+  }
+#endif
+  for (; i < n; ++i) dst[i] = Pick<Maximum>(dst[i], src[i]);
+}
+
+// The cache of centred-span extremes for the rows a window spans.
+class SpanCache {
+ public:
+  // Rows of `n` bytes; `halves` the ascending half widths kept per row.
+  SpanCache(int slots, std::vector<int> halves, int n)
+      : slots_(slots), halves_(std::move(halves)), n_(static_cast<std::size_t>(n)),
+        data_(static_cast<std::size_t>(slots) * halves_.size() * n_), chain_(n_) {}
+
+  // Half width w from half width w - 1 in place: the cells w to the left
+  // and w to the right joined in, where they lie inside the row.
+  template <bool Maximum>
+  void Fill(const BYTE* row, int sourceRow) {
+    BYTE* current = chain_.data();
+    std::memcpy(current, row, n_);
+    std::size_t kept = 0;
+    for (int w = 0; kept < halves_.size(); ++w) {
+      const std::size_t d = static_cast<std::size_t>(w) * 3;
+      if (w > 0 && d < n_) {
+        PickInto<Maximum>(current + d, row, n_ - d);
+        PickInto<Maximum>(current, row + d, n_ - d);
+      }
+      if (halves_[kept] == w) std::memcpy(At(sourceRow, kept++), current, n_);
+    }
+  }
+  const BYTE* Span(int sourceRow, int half) const {
+    const auto it = std::lower_bound(halves_.begin(), halves_.end(), half);
+    return data_.data() + Offset(sourceRow, static_cast<std::size_t>(it - halves_.begin()));
+  }
+
+ private:
+  std::size_t Offset(int sourceRow, std::size_t halfIndex) const {
+    const std::size_t slot = static_cast<std::size_t>(sourceRow % slots_);
+    return (slot * halves_.size() + halfIndex) * n_;
+  }
+  BYTE* At(int sourceRow, std::size_t halfIndex) { return data_.data() + Offset(sourceRow, halfIndex); }
+  int slots_;
+  std::vector<int> halves_;
+  std::size_t n_;
+  std::vector<BYTE> data_;
+  std::vector<BYTE> chain_;
+};
+
+// The row cache the fast form may take; larger windows walk the brute way.
+constexpr std::size_t kSpanCacheBudget = std::size_t{96} << 20;
+
+template <bool Maximum>
+void ExtremeFastRows(const BYTE* base, BYTE* out, int width, int height,
+                     const std::vector<std::vector<WindowSpan>>& spans, int reach, SpanCache& cache) {
+  const int stride = CZnImage::StrideOf(width);
+  const std::size_t n = static_cast<std::size_t>(width) * 3;
+  std::vector<BYTE> acc(n);
+  int filled = 0;  // source rows 0 .. filled - 1 are in the cache
+  for (int r = 0; r < height; ++r) {
+    ProgressStep();
+    const int needed = std::min(height, r + reach + 1);
+    for (; filled < needed; ++filled)
+      cache.Fill<Maximum>(base + static_cast<std::size_t>(filled) * stride, filled);
+    std::fill(acc.begin(), acc.end(), Maximum ? BYTE{0} : BYTE{255});
+    const int dyFirst = std::max(-reach, -r), dyLast = std::min(reach, height - 1 - r);
+    for (int dy = dyFirst; dy <= dyLast; ++dy) {
+      for (const WindowSpan& span : spans[static_cast<std::size_t>(dy + reach)]) {
+        const BYTE* src = cache.Span(r + dy, span.half);
+        // Cells whose column x + shift lies inside the picture.
+        const std::int64_t shift = static_cast<std::int64_t>(span.shift) * 3;
+        const std::size_t first = static_cast<std::size_t>(std::max<std::int64_t>(0, -shift));
+        const std::size_t last = static_cast<std::size_t>(
+            std::max<std::int64_t>(0, std::min<std::int64_t>(static_cast<std::int64_t>(n), static_cast<std::int64_t>(n) - shift)));
+        if (first < last)
+          PickInto<Maximum>(acc.data() + first, src + static_cast<std::size_t>(static_cast<std::int64_t>(first) + shift),
+                            last - first);
+      }
+    }
+    std::copy(acc.begin(), acc.end(), out + static_cast<std::size_t>(r) * stride);
+  }
+}
+
+// Dispatches the window shape; a code that names no shape does nothing.
+void ExtremeFilter(const BYTE* base, BYTE* out, int width, int height, int radius, int shape,
+                   bool maximum) {
+  if (shape < 0 || shape > 8) return;
+  // Rows and columns beyond the picture never count.
+  const int reach = std::min(radius, height - 1);
+  const int maxHalf = std::min(radius, width - 1);
+  std::vector<std::vector<WindowSpan>> spans;
+  std::vector<int> halves;
+  for (int dy = -reach; dy <= reach; ++dy) {
+    spans.push_back(SpansOfRow(shape, radius, dy, maxHalf));
+    for (const WindowSpan& s : spans.back()) halves.push_back(s.half);
+  }
+  std::sort(halves.begin(), halves.end());
+  halves.erase(std::unique(halves.begin(), halves.end()), halves.end());
+  const std::size_t slots = static_cast<std::size_t>(2 * reach + 1);
+  const std::size_t n = static_cast<std::size_t>(width) * 3;
+  if (halves.empty() || slots * halves.size() > kSpanCacheBudget / n) {
+    ExtremeBrute(base, out, width, height, radius, shape, maximum);
+    return;
+  }
+  SpanCache cache(static_cast<int>(slots), std::move(halves), static_cast<int>(n));
+  if (maximum)
+    ExtremeFastRows<true>(base, out, width, height, spans, reach, cache);
+  else
+    ExtremeFastRows<false>(base, out, width, height, spans, reach, cache);
 }
 
 }  // namespace

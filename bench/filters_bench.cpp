@@ -1,0 +1,183 @@
+// The filter effects on a generated 24-megapixel frame (6000 x 4000), each
+// as the command runs it (base copy, routine, base released), printed as a
+// ratio to one memcpy of the plane: convolutions of 3, 7 and 11, the strong
+// blur, the brightest and darkest value at radius 5 and 20 for every shape
+// (with the speed-up over the brute force they replaced, timed on a crop),
+// and the ten drawing-style recipes. Where OpenCV is built in, its
+// filter2D, dilate and erode with the same kernels are timed as a yardstick.
+// Run by hand:
+//   build/bench/filters_bench [repeats] [part of a case name, e.g. "maximum"]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bench/bench_frame.h"
+#include "effects/drawing_styles.h"
+#include "effects/kernels.h"
+
+#ifdef LUMARETH_BENCH_OPENCV
+#include <opencv2/imgproc.hpp>
+#endif
+
+using namespace bench;
+using lumareth::effects::Kernel;
+
+namespace {
+
+const char* const kShapes[9] = {"circle", "square", "diamond", "horizontal", "vertical",
+                                "rising diagonal", "falling diagonal", "cross", "diagonal cross"};
+
+void AsCommand(CZnImage& image, const std::function<void(CZnImage&)>& routine) {
+  image.CopyPixelsToBase();
+  routine(image);
+  image.FreeBase();
+}
+
+bool InShape(int shape, int r, int dx, int dy) {
+  switch (shape) {
+    case 0: return dx * dx + dy * dy <= r * r;
+    case 1: return true;
+    case 2: return std::abs(dx) + std::abs(dy) <= r;
+    case 3: return dy == 0;
+    case 4: return dx == 0;
+    case 5: return dy == dx;
+    case 6: return dy == -dx;
+    case 7: return dx == 0 || dy == 0;
+    default: return std::abs(dx) == std::abs(dy);
+  }
+}
+
+// The brute force the filters replaced, on a w x h crop of the frame:
+// seconds per pixel.
+double BrutePerPixel(const std::vector<BYTE>& frame, int w, int h, int radius, int shape) {
+  const int stride = CZnImage::StrideOf(kWidth);
+  std::vector<BYTE> out(static_cast<std::size_t>(w) * h * 3);
+  const auto start = Clock::now();
+  for (int r = 0; r < h; ++r)
+    for (int x = 0; x < w; ++x) {
+      BYTE acc[3] = {0, 0, 0};
+      for (int dy = -radius; dy <= radius; ++dy) {
+        if (r + dy < 0 || r + dy >= h) continue;
+        for (int dx = -radius; dx <= radius; ++dx) {
+          if (x + dx < 0 || x + dx >= w || !InShape(shape, radius, dx, dy)) continue;
+          const BYTE* p = frame.data() + static_cast<std::size_t>(r + dy) * stride + static_cast<std::size_t>(x + dx) * 3;
+          for (int c = 0; c < 3; ++c) acc[c] = std::max(acc[c], p[c]);
+        }
+      }
+      std::memcpy(&out[(static_cast<std::size_t>(r) * w + x) * 3], acc, 3);
+    }
+  return Seconds(start) / (static_cast<double>(w) * h);
+}
+
+void Print(const std::string& name, double t, double copy, const char* extra = "") {
+  std::printf("%-48s %9.2f ms %8.2f x memcpy%s\n", name.c_str(), t * 1e3, t / copy, extra);
+}
+
+#ifdef LUMARETH_BENCH_OPENCV
+double OpenCvBest(int repeats, const std::vector<BYTE>& frame, const std::function<void(const cv::Mat&, cv::Mat&)>& op) {
+  const cv::Mat src(kHeight, kWidth, CV_8UC3, const_cast<BYTE*>(frame.data()), CZnImage::StrideOf(kWidth));
+  cv::Mat dst;
+  double best = 1e30;
+  for (int i = 0; i < repeats; ++i) {
+    const auto start = Clock::now();
+    op(src, dst);
+    best = std::min(best, Seconds(start));
+  }
+  return best;
+}
+
+cv::Mat Element(int shape, int radius) {
+  cv::Mat e(2 * radius + 1, 2 * radius + 1, CV_8U);
+  for (int dy = -radius; dy <= radius; ++dy)
+    for (int dx = -radius; dx <= radius; ++dx) e.at<BYTE>(dy + radius, dx + radius) = InShape(shape, radius, dx, dy) ? 1 : 0;
+  return e;
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const std::string only = argc > 2 ? argv[2] : "";
+  auto wanted = [&](const std::string& name) { return name.find(only) != std::string::npos; };
+  std::printf("frame %d x %d, best of %d runs (the strong blur and the drawing styles: one run)\n", kWidth, kHeight,
+              repeats);
+  const std::vector<BYTE> frame = MakeFrame();
+  const double copy = MemcpyTime(repeats, frame);
+  Print("memcpy of the plane", copy, copy);
+#ifndef LUMARETH_BENCH_OPENCV
+  std::printf("(OpenCV not built in: no yardstick)\n");
+#endif
+
+  for (int s : {1, 3, 5}) {
+    if (!wanted("Convolve")) break;
+    Kernel k = lumareth::effects::RowsReversed(lumareth::effects::BlurKernel(s));
+    const double t = BestOf(repeats, frame, [&](CZnImage& im) {
+      AsCommand(im, [&](CZnImage& image) { image.Convolve(k.Data(), k.size, k.divisor); });
+    });
+    std::string extra;
+#ifdef LUMARETH_BENCH_OPENCV
+    cv::Mat kernel(k.size, k.size, CV_32F);
+    for (int i = 0; i < k.size * k.size; ++i) kernel.at<float>(i / k.size, i % k.size) = k.cells[static_cast<std::size_t>(i)] / static_cast<float>(k.divisor);
+    const double cv = OpenCvBest(repeats, frame, [&](const cv::Mat& src, cv::Mat& dst) {
+      cv::filter2D(src, dst, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REFLECT_101);
+    });
+    extra = "   " + std::to_string(t / cv) + " x filter2D";
+#endif
+    Print("Convolve " + std::to_string(k.size) + " x " + std::to_string(k.size), t, copy, extra.c_str());
+  }
+
+  const double strong = !wanted("strong blur") ? 0 : BestOf(1, frame, [](CZnImage& im) {
+    Kernel cone = lumareth::effects::ConeKernel();
+    im.CopyPixelsToOver();
+    for (int i = 0; i < 6; ++i) im.ConvolveOver(cone.Data(), 11, 472);
+    im.CopyOverToPixels();
+    im.FreeOver();
+  });
+  if (wanted("strong blur")) Print("strong blur (six in-place 11 x 11 passes)", strong, copy);
+
+  for (int radius : {5, 20}) {
+    for (int shape = 0; shape < 9; ++shape) {
+      for (bool maximum : {true, false}) {
+        const std::string name =
+            std::string(maximum ? "maximum r " : "minimum r ") + std::to_string(radius) + " " + kShapes[shape];
+        if (!wanted(name)) continue;
+        const double t = BestOf(repeats, frame, [&](CZnImage& im) {
+          AsCommand(im, [&](CZnImage& image) {
+            if (maximum) image.MaxBrightness(radius, shape); else image.MinBrightness(radius, shape);
+          });
+        });
+        std::string extra;
+        if (maximum) {
+          // The brute force on a 500 x 500 crop, scaled to the frame.
+          const double brute = BrutePerPixel(frame, 500, 500, radius, shape) * kWidth * kHeight;
+          extra = "   brute force est. " + std::to_string(brute) + " s, " + std::to_string(brute / t) + " x faster";
+        }
+#ifdef LUMARETH_BENCH_OPENCV
+        const cv::Mat element = Element(shape, radius);
+        const double cv = OpenCvBest(repeats, frame, [&](const cv::Mat& src, cv::Mat& dst) {
+          if (maximum) cv::dilate(src, dst, element); else cv::erode(src, dst, element);
+        });
+        extra += "   " + std::to_string(t / cv) + (maximum ? " x dilate" : " x erode");
+#endif
+        Print(name, t, copy, extra.c_str());
+      }
+    }
+  }
+
+  const char* const styles[10] = {"colour ink", "ink wash", "black ink", "trace", "coloured pencil",
+                                  "pencil", "pen", "pastel", "charcoal", "conte"};
+  const int vagueness[10] = {2, 2, 2, 0, 5, 5, 5, 5, 5, 5};
+  const int brightness[10] = {30, 30, 30, 0, 200, 200, 250, 200, 200, 250};
+  const int sharpness[10] = {50, 50, 128, 0, 0, 0, 0, 0, 0, 0};
+  for (int mode = 0; mode < 10; ++mode) {
+    if (!wanted(std::string("drawing style ") + styles[mode])) continue;
+    const lumareth::effects::DrawingStyleSettings s{mode, 0, 3, 2, vagueness[mode], brightness[mode], sharpness[mode]};
+    const double t = BestOf(1, frame, [&](CZnImage& im) { lumareth::effects::ApplyDrawingStyle(im, s); });
+    Print(std::string("drawing style ") + styles[mode], t, copy);
+  }
+  return 0;
+}
