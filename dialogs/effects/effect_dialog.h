@@ -143,9 +143,9 @@ class CEffectDialog : public CDialog {
   // SetPixelV. The default computes nothing.
   virtual void RunPreview(CDC* /*source*/, CDC* /*target*/, int /*w*/, int /*h*/) {}
 
-  // Named apart from any helper a dialog might call Options() when it
-  // builds its options for this constructor.
-  const EffectFrameOptions& FrameOptions() const { return options_; }
+  // Named apart from the helpers dialogs build their options with (Options(),
+  // FrameOptions()), which it would otherwise hide.
+  const EffectFrameOptions& GetFrameOptions() const { return options_; }
 
  private:
   void OnCustomDrawEcho(NMHDR* pNMHDR, LRESULT* pResult);

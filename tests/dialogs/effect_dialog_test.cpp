@@ -120,7 +120,7 @@ class Probe : public CEffectDialog {
       progress->GetRange(call.progressLow, call.progressHigh);
       call.progressPos = progress->GetPos();
     }
-    const CSize size = FrameOptions().region == EffectFrameOptions::Region::WholeImage ? OverviewFrameSize()
+    const CSize size = GetFrameOptions().region == EffectFrameOptions::Region::WholeImage ? OverviewFrameSize()
                                                                                   : PreviewFrameSize();
     for (int y = 0; y < size.cy; ++y)
       for (int x = 0; x < size.cx; ++x) call.source.push_back(source->GetPixel(x, y));

@@ -144,7 +144,9 @@ TEST_F(SprayDialogs, EveryModeOpensWithItsTextsRangesAndControls) {
                 }
                 for (int id : {IDC_SPRAY_COLOR_GROUP, IDC_SPRAY_SWATCH, IDC_SPRAY_COLOR_BUTTON})
                   EXPECT_EQ(Visible(d, id), c.colour) << id;
-                if (c.colour) EXPECT_EQ(d.GetDlgItemText(IDC_SPRAY_COLOR_GROUP), "描画色");
+                if (c.colour) {
+                  EXPECT_EQ(d.GetDlgItemText(IDC_SPRAY_COLOR_GROUP), "描画色");
+                }
                 // A hidden second slider holds a position all the same; OK
                 // must still give 0 for it.
                 if (!second) d.GetDlgItem(IDC_SPRAY_SLIDER2)->SendMessage(TBM_SETPOS, TRUE, 37);
@@ -381,7 +383,9 @@ TEST_F(SprayDialogs, PileModesOpenWithTheirTextsRangesAndGloss) {
                   EXPECT_EQ(Visible(d, sliders[i]), shown);
                   EXPECT_EQ(Visible(d, labels[i]), shown);
                   EXPECT_EQ(Visible(d, echoes[i]), shown);
-                  if (shown) EXPECT_EQ(d.GetDlgItemText(labels[i]), c.labels[i]);
+                  if (shown) {
+                    EXPECT_EQ(d.GetDlgItemText(labels[i]), c.labels[i]);
+                  }
                   EXPECT_EQ(Min(d, sliders[i]), c.minimum[i]);
                   EXPECT_EQ(Max(d, sliders[i]), c.maximum[i]);
                   EXPECT_EQ(Pos(d, sliders[i]), c.start[i]);

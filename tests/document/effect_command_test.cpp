@@ -102,8 +102,11 @@ TEST_F(EffectCommandTest, EveryEffectIdIsOffWithoutAPictureAndInCompositeMode) {
     EXPECT_FALSE(state.enabled) << "no picture: " << id;
   }
   LoadPicture();
-  for (const EffectCommand& c : lumareth::effects::EffectCommandTable())
-    if (c.enableRule) EXPECT_TRUE(Enabled(c.id)) << c.id;
+  for (const EffectCommand& c : lumareth::effects::EffectCommandTable()) {
+    if (c.enableRule) {
+      EXPECT_TRUE(Enabled(c.id)) << c.id;
+    }
+  }
   doc->compositeMode = 1;
   for (UINT id : lumareth::effects::EffectUpdateIds()) EXPECT_FALSE(Enabled(id)) << "composite mode: " << id;
   doc->compositeMode = 0;
