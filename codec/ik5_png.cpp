@@ -32,7 +32,12 @@ bool DecodePng(PngLoad& s, FILE* file) {
   png_init_io(s.png, file);
   png_set_user_limits(s.png, static_cast<png_uint_32>(kMaxDimension),
                       static_cast<png_uint_32>(kMaxDimension));
-  // Ancillary chunks (text, profiles) may not make the decoder hoard memory.
+  // No chunk may make the decoder hoard memory. The ancillary chunks (text,
+  // profiles, suggested palettes, calibrations) are never read here, so they
+  // are skipped unread rather than allocated at the length they claim: a
+  // skipped chunk costs at most the bytes the file really holds. What is left
+  // (the header, the palette, tRNS, the image data) has fixed or checked sizes.
+  png_set_keep_unknown_chunks(s.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_set_chunk_malloc_max(s.png, 8u << 20);
   png_read_info(s.png, s.info);
 
