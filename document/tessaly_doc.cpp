@@ -348,16 +348,33 @@ void CTessalyDoc::OnUpdateLeftPaneFit(CCmdUI* pCmdUI) {
 }
 
 // ---- CSV export ------------------------------------------------------------------
+namespace {
+
+// One field of a record. A path holding a comma, a double quote, CR or LF is
+// quoted, its quotes doubled, so that the record stays whole; every other
+// path is written as it is.
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+}  // namespace
+
 std::string CTessalyDoc::LeftListCsv() const {
   std::string text;
-  for (const std::string& path : outputPaths) text += path + "\r\n";
+  for (const std::string& path : outputPaths) text += CsvField(path) + "\r\n";
   return text;
 }
 
 std::string CTessalyDoc::RightListCsv() const {
   std::string text;
   for (std::size_t i = 0; i < fileNames.size(); ++i)
-    if (IsMarked(i)) text += sourceFolder + fileNames[i] + "\r\n";
+    if (IsMarked(i)) text += CsvField(sourceFolder + fileNames[i]) + "\r\n";
   return text;
 }
 
@@ -369,7 +386,7 @@ std::string CTessalyDoc::BothListsCsv() const {
   for (std::size_t i = 0; i < fileNames.size(); ++i) {
     if (!IsMarked(i)) continue;
     std::string output = k < outputPaths.size() ? outputPaths[k] : std::string();
-    text += output + "," + sourceFolder + fileNames[i] + "\r\n";
+    text += CsvField(output) + "," + CsvField(sourceFolder + fileNames[i]) + "\r\n";
     ++k;
   }
   return text;

@@ -92,7 +92,9 @@ class CTessalyDoc : public CDocument {
   void OnExportBothListsCsv();
   void OnUpdateExportCsv(CCmdUI* pCmdUI);
   void OnUpdateBatchCommand(CCmdUI* pCmdUI);
-  // The lines of each export, CR LF at the end of each.
+  // The lines of each export, CR LF at the end of each. A field holding a
+  // comma, a double quote, CR or LF is quoted (quotes doubled), as RFC 4180
+  // does; any other is written as it is.
   std::string LeftListCsv() const;
   std::string RightListCsv() const;
   std::string BothListsCsv() const;
