@@ -9,6 +9,7 @@
 #include <string>
 
 #include "codec/ik5.h"
+#include "platform/base/atomic_file.h"
 
 namespace ik5 {
 
@@ -53,8 +54,8 @@ struct DibView {
 bool View24(HGLOBAL dib, DibView& view);
 
 // A file written under a temporary name in the target's folder and renamed
-// over the target only when Commit succeeds. Destroying it uncommitted
-// removes the temporary file.
+// over the target only when Commit succeeds (see AtomicFile). Destroying it
+// uncommitted removes the temporary file.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -71,8 +72,7 @@ class OutputFile {
   void Abort();
 
  private:
-  std::string target_;
-  std::string temp_;
+  AtomicFile file_;
   FILE* stream_ = nullptr;
 };
 

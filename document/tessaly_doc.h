@@ -98,10 +98,6 @@ class CTessalyDoc : public CDocument {
   std::string LeftListCsv() const;
   std::string RightListCsv() const;
   std::string BothListsCsv() const;
-  // Writes the text through a temporary file beside `path`, renamed over it
-  // once every byte is written and the file closed; nothing is left on
-  // failure. False with the reason in `error`.
-  static bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error);
 
   // ---- Run state --------------------------------------------------------------------
   // Ends a run: clears the flag, hides the processing dialog and, when the

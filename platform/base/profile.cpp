@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/base/atomic_file.h"
 #include "platform/base/text.h"
 #include "platform/base/user_folders.h"
 
@@ -98,21 +99,6 @@ std::string_view Trim(std::string_view text) {
 
 std::string Reason(const std::string& path, const char* what, int error_number) {
   return "\"" + path + "\": " + what + " (" + std::strerror(error_number) + ")";
-}
-
-bool WriteAll(int fd, const std::string& data) {
-  const char* p = data.data();
-  std::size_t left = data.size();
-  while (left > 0) {
-    const ssize_t n = write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -321,40 +307,26 @@ bool CProfile::Write(const std::string& section, const std::string& entry,
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
   if (!folder.empty() && folder[0] == '/' && !CreateFolders(folder, last_error_)) return false;
 
-  std::string temp = folder + "/.Lumareth.ini.XXXXXX";
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    last_error_ = Reason(folder, "cannot create a file in the profile's folder", errno);
-    return false;
-  }
-  const auto fail = [&](const char* what, int error_number) {
-    last_error_ = Reason(path, what, error_number);
-    unlink(temp.c_str());
-    return false;
-  };
-  if (fchmod(fd, 0600) != 0 || !WriteAll(fd, content) || fsync(fd) != 0) {
-    const int saved = errno;
-    close(fd);
-    return fail("cannot write the profile", saved);
-  }
+  AtomicFile file;
   struct stat info {};
-  const bool have_info = fstat(fd, &info) == 0;
-  if (close(fd) != 0) return fail("cannot write the profile", errno);
-  if (rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace the profile", errno);
-  // Make the rename itself durable; the new content is complete either way.
-  const int folder_fd = open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder_fd >= 0) {
-    fsync(folder_fd);
-    close(folder_fd);
+  if (!file.Open(path, 0600) || !file.Write(content) || !file.Commit(true, &info)) {
+    switch (file.FailedStep()) {
+      case AtomicFile::Step::create:
+        last_error_ = Reason(folder, "cannot create a file in the profile's folder", file.ErrorNumber());
+        break;
+      case AtomicFile::Step::replace:
+        last_error_ = Reason(path, "cannot replace the profile", file.ErrorNumber());
+        break;
+      default:
+        last_error_ = Reason(path, "cannot write the profile", file.ErrorNumber());
+        break;
+    }
+    return false;
   }
 
   sections_ = std::move(sections);
-  if (have_info) {
-    signature_ = {true, info.st_dev, info.st_ino, info.st_size,
-                  static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
-  } else {
-    loaded_ = false;  // read it again next time
-  }
+  signature_ = {true, info.st_dev, info.st_ino, info.st_size,
+                static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
   return true;
 }
 
