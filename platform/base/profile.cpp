@@ -127,7 +127,7 @@ void CProfile::Refresh() {
   loaded_ = true;
   loaded_path_ = path;
   signature_ = now;
-  sections_.clear();
+  sections_ = {};
   writable_ = true;
   load_error_.clear();
   if (path.empty()) {
@@ -195,36 +195,43 @@ void CProfile::Refresh() {
       const std::size_t close_at = line.find(']');
       current = nullptr;
       if (close_at == std::string_view::npos) continue;  // malformed: skip what follows
-      const std::string name = Unescape(Trim(line.substr(1, close_at - 1)));
-      for (Section& s : sections_) {
-        if (s.name == name) current = &s;
-      }
-      if (!current) {
-        sections_.push_back({name, {}});
-        current = &sections_.back();
-      }
+      current = &sections_.Get(Unescape(Trim(line.substr(1, close_at - 1))));
       continue;
     }
     const std::size_t equals = line.find('=');
     if (!current || equals == std::string_view::npos) continue;
-    std::string entry = Unescape(Trim(line.substr(0, equals)));
-    bool seen = false;
-    for (const auto& [name, value] : current->entries) {
-      if (name == entry) seen = true;
-    }
-    if (!seen) current->entries.emplace_back(std::move(entry), Unescape(Trim(line.substr(equals + 1))));
+    current->Set(Unescape(Trim(line.substr(0, equals))), Unescape(Trim(line.substr(equals + 1))), false);
   }
+}
+
+void CProfile::Section::Set(std::string entry, std::string value, bool replace) {
+  const auto [at, added] = index.try_emplace(entry, entries.size());
+  if (added)
+    entries.emplace_back(std::move(entry), std::move(value));
+  else if (replace)
+    entries[at->second].second = std::move(value);
+}
+
+const std::string* CProfile::Section::Find(const std::string& entry) const {
+  const auto at = index.find(entry);
+  return at == index.end() ? nullptr : &entries[at->second].second;
+}
+
+CProfile::Section& CProfile::Sections::Get(const std::string& name) {
+  const auto [at, added] = index.try_emplace(name, list.size());
+  if (added) list.push_back({name, {}, {}});
+  return list[at->second];
+}
+
+const CProfile::Section* CProfile::Sections::Find(const std::string& name) const {
+  const auto at = index.find(name);
+  return at == index.end() ? nullptr : &list[at->second];
 }
 
 const std::string* CProfile::Find(const std::string& section, const std::string& entry) {
   Refresh();
-  for (const Section& s : sections_) {
-    if (s.name != section) continue;
-    for (const auto& [name, value] : s.entries) {
-      if (name == entry) return &value;
-    }
-  }
-  return nullptr;
+  const Section* s = sections_.Find(section);
+  return s ? s->Find(entry) : nullptr;
 }
 
 int CProfile::GetProfileInt(const std::string& section, const std::string& entry,
@@ -266,26 +273,11 @@ bool CProfile::Write(const std::string& section, const std::string& entry,
     return false;
   }
 
-  std::vector<Section> sections = sections_;
-  Section* target_section = nullptr;
-  for (Section& s : sections) {
-    if (s.name == section) target_section = &s;
-  }
-  if (!target_section) {
-    sections.push_back({section, {}});
-    target_section = &sections.back();
-  }
-  bool replaced = false;
-  for (auto& [name, old_value] : target_section->entries) {
-    if (name == entry) {
-      old_value = value;
-      replaced = true;
-    }
-  }
-  if (!replaced) target_section->entries.emplace_back(entry, value);
+  Sections sections = sections_;
+  sections.Get(section).Set(entry, value, true);
 
   std::string content;
-  for (const Section& s : sections) {
+  for (const Section& s : sections.list) {
     if (!content.empty()) content += '\n';
     content += '[' + Escape(s.name, Field::kSection) + "]\n";
     for (const auto& [name, v] : s.entries) {
