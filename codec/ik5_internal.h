@@ -76,12 +76,21 @@ class OutputFile {
   FILE* stream_ = nullptr;
 };
 
+// The size a decoder found in a file's headers.
+struct ImageSize {
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+};
+
 // The decoders. Each takes a stream positioned at the start of the file and
-// returns a new DIB or nullptr; none of them closes the stream.
-Ik5Dib* LoadJpeg(FILE* file);
-Ik5Dib* LoadPng(FILE* file);
-Ik5Dib* LoadTiff(FILE* file, const char* path);
-Ik5Dib* LoadBmp(FILE* file);
+// returns a new DIB or nullptr; none of them closes the stream. Given `probe`,
+// a decoder reads the headers only: it fills `probe` with the size when the
+// headers pass every check made before the picture is allocated, and returns
+// nullptr without allocating it.
+Ik5Dib* LoadJpeg(FILE* file, ImageSize* probe = nullptr);
+Ik5Dib* LoadPng(FILE* file, ImageSize* probe = nullptr);
+Ik5Dib* LoadTiff(FILE* file, const char* path, ImageSize* probe = nullptr);
+Ik5Dib* LoadBmp(FILE* file, ImageSize* probe = nullptr);
 
 // The encoders, writing a validated view to an open output stream. False on
 // any failure; the caller then discards the output.

@@ -69,7 +69,7 @@ struct JpegLoad {
 
 BYTE Scale255(unsigned a, unsigned b) { return static_cast<BYTE>((a * b + 127) / 255); }
 
-bool DecodeJpeg(JpegLoad& s, FILE* file) {
+bool DecodeJpeg(JpegLoad& s, FILE* file, ImageSize* probe) {
   if (setjmp(s.err.jump)) return false;
   jpeg_create_decompress(&s.cinfo);
   s.progress.progress_monitor = LimitScans;
@@ -77,6 +77,10 @@ bool DecodeJpeg(JpegLoad& s, FILE* file) {
   jpeg_stdio_src(&s.cinfo, file);
   jpeg_read_header(&s.cinfo, TRUE);
   if (!SizeAcceptable(s.cinfo.image_width, s.cinfo.image_height, 24)) return false;
+  if (probe) {
+    *probe = {s.cinfo.image_width, s.cinfo.image_height};
+    return false;
+  }
 
   int bits = 24;
   bool cmyk = false;
@@ -183,11 +187,11 @@ bool EncodeJpeg(JpegSave& s, const DibView& view, FILE* out, bool progressive, i
 
 }  // namespace
 
-Ik5Dib* LoadJpeg(FILE* file) {
+Ik5Dib* LoadJpeg(FILE* file, ImageSize* probe) {
   JpegLoad s;
   InstallErrorManager(s.err);
   s.cinfo.err = &s.err.pub;
-  const bool ok = DecodeJpeg(s, file);
+  const bool ok = DecodeJpeg(s, file, probe);
   jpeg_destroy_decompress(&s.cinfo);
   std::free(s.cmykRow);
   if (!ok) {

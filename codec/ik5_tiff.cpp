@@ -163,7 +163,7 @@ bool ReadRgbaBands(TIFF* tif, Ik5Dib* dib, std::uint32_t width, std::uint32_t he
 
 }  // namespace
 
-Ik5Dib* LoadTiff(FILE* file, const char* path) {
+Ik5Dib* LoadTiff(FILE* file, const char* path, ImageSize* probe) {
   TiffErrors errors;
   // "m": read, never memory-map (a file shrinking under a mapping would fault).
   TIFF* tif = OpenTiff(::fileno(file), path, "rm", errors);
@@ -175,7 +175,8 @@ Ik5Dib* LoadTiff(FILE* file, const char* path) {
   if (TIFFGetField(tif, TIFFTAG_IMAGEWIDTH, &width) == 1 &&
       TIFFGetField(tif, TIFFTAG_IMAGELENGTH, &height) == 1 && SizeAcceptable(width, height, 24) &&
       TIFFRGBAImageOK(tif, message)) {
-    dib = NewDib(width, height, 24);
+    if (probe) *probe = {width, height};
+    dib = probe ? nullptr : NewDib(width, height, 24);
     try {
       ok = dib && (ReadsByRows(tif) ? ReadRows(tif, dib, width, height)
                                     : ReadRgbaBands(tif, dib, width, height)) &&
