@@ -154,10 +154,19 @@ void CProfile::Refresh() {
   }
 
   std::string content;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking: a pipe put in the file's place since it was examined must
+  // not hold the read; what was opened must still be a plain file.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     writable_ = false;
     load_error_ = Reason(path, "cannot read the profile", errno);
+    return;
+  }
+  struct stat opened {};
+  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    close(fd);
+    writable_ = false;
+    load_error_ = "\"" + path + "\": the profile is not a plain file";
     return;
   }
   char buffer[65536];
