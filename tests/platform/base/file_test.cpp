@@ -47,6 +47,8 @@ TEST(File, FailuresRaiseWithACause) {
       // Refused at once, never waited on (a pipe without a writer would block).
       {"a pipe", dir.file("pipe"), CFile::modeRead, CFileException::invalidFile},
       {"a device", "/dev/null", CFile::modeRead, CFileException::invalidFile},
+      {"a pipe without a reader, for writing", dir.file("pipe"), CFile::modeWrite,
+       CFileException::generic},
   };
   ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
   for (const auto& c : cases) {
