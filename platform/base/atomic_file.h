@@ -3,7 +3,7 @@
 // a link, with the given mode less the umask), and is renamed over the
 // target only once it is complete; destroying it uncommitted removes the
 // temporary file. A reader therefore sees the old content or the new, never
-// a part, and a failed write leaves the old file as it was.
+// a half-written file, and a failed write leaves the old file as it was.
 //
 // Only a regular file, a link (which is replaced, not its target) or a new
 // name is replaced: a folder, a pipe or a device under the name is refused.
