@@ -71,9 +71,10 @@ TIFF* OpenTiff(int fd, const char* path, const char* mode, TiffErrors& errors) {
   return tif;
 }
 
-// Rows of the RGBA reader's band: one strip or one row of tiles, never more
-// than this many at a time.
-constexpr std::uint32_t kMaxBandRows = 256;
+// The RGBA reader's band is one strip or one row of tiles, so that each is
+// decoded once; a band's raster (4 bytes a pixel) is held to this size, and
+// a taller strip is then read in parts, decoded again from its start for each.
+constexpr std::uint64_t kMaxBandBytes = std::uint64_t{64} << 20;
 
 // The plain kinds read row by row: 8-bit contiguous samples in strips, RGB
 // without extra samples or one grey sample, first row at the top or bottom.
@@ -131,7 +132,8 @@ bool ReadRgbaBands(TIFF* tif, Ik5Dib* dib, std::uint32_t width, std::uint32_t he
     TIFFGetField(tif, TIFFTAG_TILELENGTH, &band);
   else
     TIFFGetFieldDefaulted(tif, TIFFTAG_ROWSPERSTRIP, &band);
-  if (band == 0 || band > kMaxBandRows) band = kMaxBandRows;
+  const std::uint64_t mostRows = std::max<std::uint64_t>(1, kMaxBandBytes / (std::uint64_t{width} * 4));
+  if (band == 0 || band > mostRows) band = static_cast<std::uint32_t>(std::min<std::uint64_t>(mostRows, height));
   // The orientations the reader flips vertically to reach a bottom-left origin.
   const bool topFirst = img.orientation == ORIENTATION_TOPLEFT ||
                         img.orientation == ORIENTATION_TOPRIGHT ||
