@@ -169,17 +169,18 @@ Format Sniff(FILE* file) {
   return Format::unknown;
 }
 
-HGLOBAL FileLoad(const char* path) {
+// Decodes the file, or with `probe` reads its headers only.
+HGLOBAL LoadOrProbe(const char* path, ImageSize* probe) {
   if (!path || !*path) return nullptr;
   FILE* file = OpenImageFile(path);
   if (!file) return nullptr;
   Ik5Dib* dib = nullptr;
   try {
     switch (Sniff(file)) {
-      case Format::jpeg: dib = LoadJpeg(file); break;
-      case Format::png: dib = LoadPng(file); break;
-      case Format::tiff: dib = LoadTiff(file, path); break;
-      case Format::bmp: dib = LoadBmp(file); break;
+      case Format::jpeg: dib = LoadJpeg(file, probe); break;
+      case Format::png: dib = LoadPng(file, probe); break;
+      case Format::tiff: dib = LoadTiff(file, path, probe); break;
+      case Format::bmp: dib = LoadBmp(file, probe); break;
       case Format::unknown: break;
     }
   } catch (...) {
@@ -189,6 +190,8 @@ HGLOBAL FileLoad(const char* path) {
   std::fclose(file);
   return dib;
 }
+
+HGLOBAL FileLoad(const char* path) { return LoadOrProbe(path, nullptr); }
 
 HGLOBAL CreateImage(int width, int height, int bits, BYTE red, BYTE green, BYTE blue) {
   if (bits != 24) return nullptr;
@@ -339,6 +342,15 @@ void LoadImagingLibraries() {
 
 void FreeImagingLibraries() {
   for (const ik5::Module& module : ik5::kModules) module.clear(Ik5Entries());
+}
+
+bool Ik5ReadImageSize(const char* path, int& width, int& height) {
+  ik5::ImageSize size;
+  ik5::LoadOrProbe(path, &size);
+  if (size.width <= 0 || size.height <= 0) return false;
+  width = static_cast<int>(size.width);
+  height = static_cast<int>(size.height);
+  return true;
 }
 
 BYTE* GlobalLock(HGLOBAL dib) {

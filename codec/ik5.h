@@ -78,6 +78,11 @@ void FreeImagingLibraries();
 // The library's own implementations, for tests that wrap them.
 const Ik5Table& Ik5Builtin();
 
+// The size of an image file's picture from its headers alone, nothing
+// decoded or allocated for the picture: true when the headers pass the checks
+// a load makes before it allocates (a load may still fail further on).
+bool Ik5ReadImageSize(const char* path, int& width, int& height);
+
 // Direct access to a packed DIB's bytes (the handle stays owned by the library).
 BYTE* GlobalLock(HGLOBAL dib);
 std::size_t GlobalSize(HGLOBAL dib);

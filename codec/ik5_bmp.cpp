@@ -35,7 +35,7 @@ bool ReadAt(FILE* file, std::uint64_t offset, void* buffer, std::size_t count) {
 
 }  // namespace
 
-Ik5Dib* LoadBmp(FILE* file) {
+Ik5Dib* LoadBmp(FILE* file, ImageSize* probe) {
   struct stat st;
   if (::fstat(::fileno(file), &st) != 0) return nullptr;
   const std::uint64_t fileSize = static_cast<std::uint64_t>(st.st_size);
@@ -70,6 +70,10 @@ Ik5Dib* LoadBmp(FILE* file) {
     return nullptr;
   }
   if (offBits + stride * static_cast<std::uint64_t>(height) > fileSize) return nullptr;
+  if (probe) {
+    *probe = {width, height};
+    return nullptr;
+  }
 
   Ik5Dib* dib = NewDib(width, height, bitCount);
   if (!dib) return nullptr;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "codec/ik5.h"
+#include "platform/base/atomic_file.h"
 
 namespace ik5 {
 
@@ -53,8 +54,8 @@ struct DibView {
 bool View24(HGLOBAL dib, DibView& view);
 
 // A file written under a temporary name in the target's folder and renamed
-// over the target only when Commit succeeds. Destroying it uncommitted
-// removes the temporary file.
+// over the target only when Commit succeeds (see AtomicFile). Destroying it
+// uncommitted removes the temporary file.
 class OutputFile {
  public:
   OutputFile() = default;
@@ -71,17 +72,25 @@ class OutputFile {
   void Abort();
 
  private:
-  std::string target_;
-  std::string temp_;
+  AtomicFile file_;
   FILE* stream_ = nullptr;
 };
 
+// The size a decoder found in a file's headers.
+struct ImageSize {
+  std::int64_t width = 0;
+  std::int64_t height = 0;
+};
+
 // The decoders. Each takes a stream positioned at the start of the file and
-// returns a new DIB or nullptr; none of them closes the stream.
-Ik5Dib* LoadJpeg(FILE* file);
-Ik5Dib* LoadPng(FILE* file);
-Ik5Dib* LoadTiff(FILE* file, const char* path);
-Ik5Dib* LoadBmp(FILE* file);
+// returns a new DIB or nullptr; none of them closes the stream. Given `probe`,
+// a decoder reads the headers only: it fills `probe` with the size when the
+// headers pass every check made before the picture is allocated, and returns
+// nullptr without allocating it.
+Ik5Dib* LoadJpeg(FILE* file, ImageSize* probe = nullptr);
+Ik5Dib* LoadPng(FILE* file, ImageSize* probe = nullptr);
+Ik5Dib* LoadTiff(FILE* file, const char* path, ImageSize* probe = nullptr);
+Ik5Dib* LoadBmp(FILE* file, ImageSize* probe = nullptr);
 
 // The encoders, writing a validated view to an open output stream. False on
 // any failure; the caller then discards the output.

@@ -18,6 +18,7 @@ namespace {
 // Progressive files are decoded scan by scan; a file with thousands of tiny
 // scans would keep the decoder busy for minutes, so the count is capped.
 constexpr int kMaxScans = 1000;
+constexpr std::uint64_t kMaxJpegWorkingBytes = kMaxPixelBytes / 2;
 
 struct ErrorManager {
   jpeg_error_mgr pub;
@@ -69,14 +70,22 @@ struct JpegLoad {
 
 BYTE Scale255(unsigned a, unsigned b) { return static_cast<BYTE>((a * b + 127) / 255); }
 
-bool DecodeJpeg(JpegLoad& s, FILE* file) {
+bool DecodeJpeg(JpegLoad& s, FILE* file, ImageSize* probe) {
   if (setjmp(s.err.jump)) return false;
   jpeg_create_decompress(&s.cinfo);
+  // A progressive file keeps every coefficient of the picture until its last
+  // scan; past this much working memory the decoder fails instead of
+  // holding a second picture larger than the largest DIB could be.
+  s.cinfo.mem->max_memory_to_use = static_cast<long>(kMaxJpegWorkingBytes);
   s.progress.progress_monitor = LimitScans;
   s.cinfo.progress = &s.progress;
   jpeg_stdio_src(&s.cinfo, file);
   jpeg_read_header(&s.cinfo, TRUE);
   if (!SizeAcceptable(s.cinfo.image_width, s.cinfo.image_height, 24)) return false;
+  if (probe) {
+    *probe = {s.cinfo.image_width, s.cinfo.image_height};
+    return false;
+  }
 
   int bits = 24;
   bool cmyk = false;
@@ -183,11 +192,11 @@ bool EncodeJpeg(JpegSave& s, const DibView& view, FILE* out, bool progressive, i
 
 }  // namespace
 
-Ik5Dib* LoadJpeg(FILE* file) {
+Ik5Dib* LoadJpeg(FILE* file, ImageSize* probe) {
   JpegLoad s;
   InstallErrorManager(s.err);
   s.cinfo.err = &s.err.pub;
-  const bool ok = DecodeJpeg(s, file);
+  const bool ok = DecodeJpeg(s, file, probe);
   jpeg_destroy_decompress(&s.cinfo);
   std::free(s.cmykRow);
   if (!ok) {

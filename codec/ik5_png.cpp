@@ -27,12 +27,17 @@ struct PngLoad {
   png_bytep* rows = nullptr;
 };
 
-bool DecodePng(PngLoad& s, FILE* file) {
+bool DecodePng(PngLoad& s, FILE* file, ImageSize* probe) {
   if (setjmp(png_jmpbuf(s.png))) return false;
   png_init_io(s.png, file);
   png_set_user_limits(s.png, static_cast<png_uint_32>(kMaxDimension),
                       static_cast<png_uint_32>(kMaxDimension));
-  // Ancillary chunks (text, profiles) may not make the decoder hoard memory.
+  // No chunk may make the decoder hoard memory. The ancillary chunks (text,
+  // profiles, suggested palettes, calibrations) are never read here, so they
+  // are skipped unread rather than allocated at the length they claim: a
+  // skipped chunk costs at most the bytes the file really holds. What is left
+  // (the header, the palette, tRNS, the image data) has fixed or checked sizes.
+  png_set_keep_unknown_chunks(s.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_set_chunk_malloc_max(s.png, 8u << 20);
   png_read_info(s.png, s.info);
 
@@ -42,6 +47,10 @@ bool DecodePng(PngLoad& s, FILE* file) {
   const bool indexed = colorType == PNG_COLOR_TYPE_PALETTE;
   const int bits = indexed ? 8 : 24;
   if (!SizeAcceptable(width, height, bits)) return false;
+  if (probe) {
+    *probe = {width, height};
+    return false;
+  }
 
   if (indexed) {
     if (depth < 8) png_set_packing(s.png);  // one index per byte
@@ -101,12 +110,12 @@ bool EncodePng(PngSave& s, const DibView& view, FILE* out, bool interlace) {
 
 }  // namespace
 
-Ik5Dib* LoadPng(FILE* file) {
+Ik5Dib* LoadPng(FILE* file, ImageSize* probe) {
   PngLoad s;
   s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
   if (!s.png) return nullptr;
   s.info = png_create_info_struct(s.png);
-  const bool ok = s.info && DecodePng(s, file);
+  const bool ok = s.info && DecodePng(s, file, probe);
   png_destroy_read_struct(&s.png, s.info ? &s.info : nullptr, nullptr);
   std::free(s.rows);
   if (!ok) {

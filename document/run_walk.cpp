@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 
 #include "app/main_frame.h"
 #include "app/resize_panes.h"
+#include "codec/ik5.h"
 #include "document/tessaly_doc.h"
 #include "platform/base/message_pump.h"
 #include "platform/base/pause.h"
@@ -21,6 +23,17 @@
 namespace {
 
 constexpr std::size_t kDecodeAhead = 3;
+
+std::atomic<std::uint64_t> g_decodeAheadBudget{std::uint64_t{1} << 30};
+
+// What a load of the file holds at its peak, from its headers: the DIB and
+// the plane (counted as 24 bits each). Zero when the headers do not read:
+// such a file fails before it allocates.
+std::uint64_t LoadCost(const std::string& path) {
+  int width = 0, height = 0;
+  if (!Ik5ReadImageSize(path.c_str(), width, height)) return 0;
+  return 2 * static_cast<std::uint64_t>(CZnImage::StrideOf(width)) * static_cast<std::uint64_t>(height);
+}
 
 std::optional<std::string> RealPath(const std::string& path) {
   char buffer[PATH_MAX];
@@ -39,6 +52,8 @@ std::unique_ptr<CZnImage> Load(const std::string& path) {
 }
 
 }  // namespace
+
+std::uint64_t SetDecodeAheadBudget(std::uint64_t bytes) { return g_decodeAheadBudget.exchange(bytes); }
 
 void EnablePanes(BOOL enable) {
   if (g_pRightPane) g_pRightPane->EnableWindow(enable);
@@ -106,16 +121,30 @@ bool RunWalk::Walk(const std::vector<int>& order, const Process& process, const 
     if (static_cast<std::size_t>(index) >= doc_.marks.size() || doc_.marks[index] == 0) continue;
     visits.push_back(index);
   }
-  std::deque<std::future<std::unique_ptr<CZnImage>>> ahead;
+  struct Ahead {
+    std::future<std::unique_ptr<CZnImage>> image;
+    std::uint64_t cost;
+  };
+  std::deque<Ahead> ahead;
+  std::uint64_t aheadCost = 0;
   std::size_t launched = 0;
+  std::optional<std::uint64_t> nextCost;  // of visits[launched], once read
   auto launch = [&] {
     while (launched < visits.size() && ahead.size() < kDecodeAhead) {
-      const std::string path = doc_.sourceFolder + doc_.fileNames[visits[launched++]];
+      const std::string path = doc_.sourceFolder + doc_.fileNames[visits[launched]];
+      if (!nextCost) nextCost = LoadCost(path);
+      // The file in turn is always loaded; one further ahead waits while it
+      // would take the files held ahead past the budget.
+      if (!ahead.empty() && aheadCost + *nextCost > g_decodeAheadBudget.load()) break;
+      const std::uint64_t cost = *nextCost;
+      nextCost.reset();
+      ++launched;
       try {
-        ahead.push_back(std::async(std::launch::async, [path] { return Load(path); }));
+        ahead.push_back({std::async(std::launch::async, [path] { return Load(path); }), cost});
       } catch (const std::system_error&) {
-        ahead.push_back(std::async(std::launch::deferred, [path] { return Load(path); }));
+        ahead.push_back({std::async(std::launch::deferred, [path] { return Load(path); }), cost});
       }
+      aheadCost += cost;
     }
   };
   for (int index : visits) {
@@ -125,7 +154,8 @@ bool RunWalk::Walk(const std::vector<int>& order, const Process& process, const 
     Sleep(100);
     if (!doc_.busy) return false;
     if (g_pMainFrame) g_pMainFrame->SetRightListCurSel(index);
-    std::unique_ptr<CZnImage> image = ahead.front().get();
+    std::unique_ptr<CZnImage> image = ahead.front().image.get();
+    aheadCost -= ahead.front().cost;
     ahead.pop_front();
     if (!image || !image->pixels) continue;
     if (!process(image, index)) return false;

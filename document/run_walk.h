@@ -5,6 +5,7 @@
 // end message with the output folder opened.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,11 @@
 #include "image/zn_image.h"
 
 class CTessalyDoc;
+
+// The memory the walk's files decoded ahead may hold together, each counted
+// from its headers as its DIB and its plane; the file in turn is loaded
+// whatever its size. 1 GiB unless set; returns the previous budget.
+std::uint64_t SetDecodeAheadBudget(std::uint64_t bytes);
 
 // Enables or disables both preview panes (right first, then left).
 void EnablePanes(BOOL enable);
@@ -57,7 +63,9 @@ class RunWalk {
   // processed and the pause runs: marks cannot change during a run (the lists
   // ignore the user while it is busy), and each file is still taken in its
   // turn, after its pause and stop test, so what is shown and written is the
-  // same as loading it then.
+  // same as loading it then. Decoding ahead is held to a memory budget (see
+  // SetDecodeAheadBudget): a file further ahead waits for its decode while it
+  // would take the files held ahead past it.
   bool Walk(const std::vector<int>& order, const Process& process, const Visit& visit = nullptr);
 
   // Writes `result` as a JPEG of `quality` named `name` in the output folder,

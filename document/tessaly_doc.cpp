@@ -12,6 +12,7 @@
 #include "app/main_frame.h"
 #include "app/resize_panes.h"
 #include "app/tessaly_view.h"
+#include "platform/base/atomic_file.h"
 #include "platform/base/file.h"
 #include "platform/base/profile.h"
 #include "platform/base/text.h"
@@ -348,16 +349,33 @@ void CTessalyDoc::OnUpdateLeftPaneFit(CCmdUI* pCmdUI) {
 }
 
 // ---- CSV export ------------------------------------------------------------------
+namespace {
+
+// One field of a record. A path holding a comma, a double quote, CR or LF is
+// quoted, its quotes doubled, so that the record stays whole; every other
+// path is written as it is.
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string quoted = "\"";
+  for (char c : text) {
+    if (c == '"') quoted += '"';
+    quoted += c;
+  }
+  return quoted + '"';
+}
+
+}  // namespace
+
 std::string CTessalyDoc::LeftListCsv() const {
   std::string text;
-  for (const std::string& path : outputPaths) text += path + "\r\n";
+  for (const std::string& path : outputPaths) text += CsvField(path) + "\r\n";
   return text;
 }
 
 std::string CTessalyDoc::RightListCsv() const {
   std::string text;
   for (std::size_t i = 0; i < fileNames.size(); ++i)
-    if (IsMarked(i)) text += sourceFolder + fileNames[i] + "\r\n";
+    if (IsMarked(i)) text += CsvField(sourceFolder + fileNames[i]) + "\r\n";
   return text;
 }
 
@@ -369,64 +387,17 @@ std::string CTessalyDoc::BothListsCsv() const {
   for (std::size_t i = 0; i < fileNames.size(); ++i) {
     if (!IsMarked(i)) continue;
     std::string output = k < outputPaths.size() ? outputPaths[k] : std::string();
-    text += output + "," + sourceFolder + fileNames[i] + "\r\n";
+    text += CsvField(output) + "," + CsvField(sourceFolder + fileNames[i]) + "\r\n";
     ++k;
   }
   return text;
-}
-
-bool CTessalyDoc::WriteWholeFile(const std::string& path, const std::string& text, std::string& error) {
-  // Only a regular file (or a new name) is replaced: a device, a pipe or a
-  // folder under the chosen name is never renamed over.
-  struct stat target {};
-  if (lstat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode) && !S_ISLNK(target.st_mode)) {
-    error = "not a regular file";
-    return false;
-  }
-  std::size_t slash = path.find_last_of('/');
-  std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
-  std::string temp = (slash == std::string::npos ? std::string() : folder) + ".lumareth-csv-XXXXXX";
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  fchmod(fd, 0644);
-  const char* p = text.data();
-  std::size_t left = text.size();
-  bool ok = true;
-  while (ok && left > 0) {
-    ssize_t n = write(fd, p, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      error = std::strerror(n < 0 ? errno : EIO);
-      break;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  if (ok && fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-    ok = false;
-    error = std::strerror(errno);
-  }
-  if (close(fd) != 0 && ok) {
-    ok = false;
-    error = std::strerror(errno);
-  }
-  if (ok && rename(temp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    error = std::strerror(errno);
-  }
-  if (!ok) unlink(temp.c_str());
-  return ok;
 }
 
 void CTessalyDoc::ExportCsv(const std::string& text) {
   CFileDialog dialog(FALSE, ".csv", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "csv(コンマ区切り)|*.csv||");
   if (dialog.DoModal() != IDOK) return;
   std::string error;
-  if (!WriteWholeFile(dialog.GetPathName(), text, error)) AfxMessageBox(kCsvFailed, MB_OK);
+  if (!WriteFileAtomically(dialog.GetPathName(), text, 0666, error)) AfxMessageBox(kCsvFailed, MB_OK);
 }
 
 void CTessalyDoc::OnExportLeftListCsv() { ExportCsv(LeftListCsv()); }

@@ -92,14 +92,12 @@ class CTessalyDoc : public CDocument {
   void OnExportBothListsCsv();
   void OnUpdateExportCsv(CCmdUI* pCmdUI);
   void OnUpdateBatchCommand(CCmdUI* pCmdUI);
-  // The lines of each export, CR LF at the end of each.
+  // The lines of each export, CR LF at the end of each. A field holding a
+  // comma, a double quote, CR or LF is quoted (quotes doubled), as RFC 4180
+  // does; any other is written as it is.
   std::string LeftListCsv() const;
   std::string RightListCsv() const;
   std::string BothListsCsv() const;
-  // Writes the text through a temporary file beside `path`, renamed over it
-  // once every byte is written and the file closed; nothing is left on
-  // failure. False with the reason in `error`.
-  static bool WriteWholeFile(const std::string& path, const std::string& text, std::string& error);
 
   // ---- Run state --------------------------------------------------------------------
   // Ends a run: clears the flag, hides the processing dialog and, when the

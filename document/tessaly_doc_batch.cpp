@@ -23,6 +23,7 @@
 #include "document/run_walk.h"
 #include "document/tessaly_doc.h"
 #include "image/zn_image.h"
+#include "platform/base/atomic_file.h"
 #include "platform/base/file.h"
 #include "platform/base/message_pump.h"
 #include "platform/base/services.h"
@@ -295,7 +296,7 @@ bool CTessalyDoc::WriteIndexPage(int columns, const std::string& fileName, const
   const std::string text =
       IndexPageText(columns, pageTitle, gap, newWindow, link, rotationChoice, altText, embedSize, entries);
   std::string error;
-  return WriteWholeFile(sourceFolder + fileName + ".htm", text, error);
+  return WriteFileAtomically(sourceFolder + fileName + ".htm", text, 0666, error);
 }
 
 int CTessalyDoc::RunResizeToSheet(int longSide, int perRow, const std::string& fileName,

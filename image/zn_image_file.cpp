@@ -113,25 +113,18 @@ int CZnImage::LoadInto(const std::string& path, bool withProgress) {
   }
 }
 
+// The size comes from the file's headers alone: a click on a row never
+// decodes (nor allocates) a picture, however large it claims to be.
 CSize CZnImage::GetFileImageSize(const std::string& path) {
   ReleaseDib();
-  try {
-    const Ik5Table& ik5 = Ik5Entries();
-    if (!ik5.IK5FileLoad) return {0, 0};
-    dibHandle = ik5.IK5FileLoad(path.c_str());
-    DibView dib;
-    const bool ok = dibHandle && ReadDib(dibHandle, dib);
-    ReleaseDib();
-    if (!ok) return {0, 0};
-    if (!pixels && !basePixels && !overPixels && !maskPixels) {
-      width = dib.width;
-      height = dib.height;
-    }
-    return {dib.width, dib.height};
-  } catch (...) {
-    ReleaseDib();
-    return {0, 0};
+  if (!Ik5Entries().IK5FileLoad) return {0, 0};  // the library is not bound
+  int fileWidth = 0, fileHeight = 0;
+  if (!Ik5ReadImageSize(path.c_str(), fileWidth, fileHeight)) return {0, 0};
+  if (!pixels && !basePixels && !overPixels && !maskPixels) {
+    width = fileWidth;
+    height = fileHeight;
   }
+  return {fileWidth, fileHeight};
 }
 
 BOOL CZnImage::SaveFile(const std::string& path, UINT type, int quality) {

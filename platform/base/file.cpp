@@ -58,13 +58,23 @@ void CFile::Open(const std::string& path, UINT flags) {
     oflags |= O_NOFOLLOW;
     mode = 0600;
   }
-  int fd = ::open(path.c_str(), oflags, mode);
+  // Non-blocking, so that a pipe or a device under the name cannot hold the
+  // open; a file opened for reading must be a regular one. Blocking is then
+  // restored for what is kept.
+  int fd = ::open(path.c_str(), oflags | O_NONBLOCK | O_NOCTTY, mode);
   if (fd < 0) Raise(path, "cannot open", errno);
-  struct stat st;
-  int statErr = ::fstat(fd, &st) != 0 ? errno : (S_ISDIR(st.st_mode) ? EISDIR : 0);
+  struct stat st {};
+  const int statErr = ::fstat(fd, &st) != 0 ? errno : (S_ISDIR(st.st_mode) ? EISDIR : 0);
   if (statErr != 0) {
+    const int err = statErr;
     ::close(fd);
-    Raise(path, "cannot open", statErr);
+    Raise(path, "cannot open", err);
+  }
+  const bool reading = (flags & 0x3) == modeRead;
+  const int fdFlags = !reading || S_ISREG(st.st_mode) ? ::fcntl(fd, F_GETFL) : -1;
+  if (fdFlags < 0 || ::fcntl(fd, F_SETFL, fdFlags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    throw CFileException(CFileException::invalidFile, path, 0, "not a regular file: " + path);
   }
   fd_ = fd;
   path_ = path;

@@ -1,6 +1,9 @@
 // A binary file with the error rules the program relies on: a failed open,
 // create, write, seek, close or remove raises CFileException; a read that
 // finds fewer bytes than asked returns the count it got and raises nothing.
+// No open waits on what is under the name; a file opened for reading must be
+// a regular file: a pipe, a device or a socket is refused at once
+// (invalidFile), a folder as before.
 #pragma once
 
 #include <cstdint>

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "platform/base/atomic_file.h"
 #include "platform/base/text.h"
 #include "platform/base/user_folders.h"
 
@@ -100,21 +101,6 @@ std::string Reason(const std::string& path, const char* what, int error_number) 
   return "\"" + path + "\": " + what + " (" + std::strerror(error_number) + ")";
 }
 
-bool WriteAll(int fd, const std::string& data) {
-  const char* p = data.data();
-  std::size_t left = data.size();
-  while (left > 0) {
-    const ssize_t n = write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    p += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string ProfilePath() {
@@ -141,7 +127,7 @@ void CProfile::Refresh() {
   loaded_ = true;
   loaded_path_ = path;
   signature_ = now;
-  sections_.clear();
+  sections_ = {};
   writable_ = true;
   load_error_.clear();
   if (path.empty()) {
@@ -168,10 +154,19 @@ void CProfile::Refresh() {
   }
 
   std::string content;
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking: a pipe put in the file's place since it was examined must
+  // not hold the read; what was opened must still be a plain file.
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     writable_ = false;
     load_error_ = Reason(path, "cannot read the profile", errno);
+    return;
+  }
+  struct stat opened {};
+  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    close(fd);
+    writable_ = false;
+    load_error_ = "\"" + path + "\": the profile is not a plain file";
     return;
   }
   char buffer[65536];
@@ -209,36 +204,43 @@ void CProfile::Refresh() {
       const std::size_t close_at = line.find(']');
       current = nullptr;
       if (close_at == std::string_view::npos) continue;  // malformed: skip what follows
-      const std::string name = Unescape(Trim(line.substr(1, close_at - 1)));
-      for (Section& s : sections_) {
-        if (s.name == name) current = &s;
-      }
-      if (!current) {
-        sections_.push_back({name, {}});
-        current = &sections_.back();
-      }
+      current = &sections_.Get(Unescape(Trim(line.substr(1, close_at - 1))));
       continue;
     }
     const std::size_t equals = line.find('=');
     if (!current || equals == std::string_view::npos) continue;
-    std::string entry = Unescape(Trim(line.substr(0, equals)));
-    bool seen = false;
-    for (const auto& [name, value] : current->entries) {
-      if (name == entry) seen = true;
-    }
-    if (!seen) current->entries.emplace_back(std::move(entry), Unescape(Trim(line.substr(equals + 1))));
+    current->Set(Unescape(Trim(line.substr(0, equals))), Unescape(Trim(line.substr(equals + 1))), false);
   }
+}
+
+void CProfile::Section::Set(std::string entry, std::string value, bool replace) {
+  const auto [at, added] = index.try_emplace(entry, entries.size());
+  if (added)
+    entries.emplace_back(std::move(entry), std::move(value));
+  else if (replace)
+    entries[at->second].second = std::move(value);
+}
+
+const std::string* CProfile::Section::Find(const std::string& entry) const {
+  const auto at = index.find(entry);
+  return at == index.end() ? nullptr : &entries[at->second].second;
+}
+
+CProfile::Section& CProfile::Sections::Get(const std::string& name) {
+  const auto [at, added] = index.try_emplace(name, list.size());
+  if (added) list.push_back({name, {}, {}});
+  return list[at->second];
+}
+
+const CProfile::Section* CProfile::Sections::Find(const std::string& name) const {
+  const auto at = index.find(name);
+  return at == index.end() ? nullptr : &list[at->second];
 }
 
 const std::string* CProfile::Find(const std::string& section, const std::string& entry) {
   Refresh();
-  for (const Section& s : sections_) {
-    if (s.name != section) continue;
-    for (const auto& [name, value] : s.entries) {
-      if (name == entry) return &value;
-    }
-  }
-  return nullptr;
+  const Section* s = sections_.Find(section);
+  return s ? s->Find(entry) : nullptr;
 }
 
 int CProfile::GetProfileInt(const std::string& section, const std::string& entry,
@@ -280,26 +282,11 @@ bool CProfile::Write(const std::string& section, const std::string& entry,
     return false;
   }
 
-  std::vector<Section> sections = sections_;
-  Section* target_section = nullptr;
-  for (Section& s : sections) {
-    if (s.name == section) target_section = &s;
-  }
-  if (!target_section) {
-    sections.push_back({section, {}});
-    target_section = &sections.back();
-  }
-  bool replaced = false;
-  for (auto& [name, old_value] : target_section->entries) {
-    if (name == entry) {
-      old_value = value;
-      replaced = true;
-    }
-  }
-  if (!replaced) target_section->entries.emplace_back(entry, value);
+  Sections sections = sections_;
+  sections.Get(section).Set(entry, value, true);
 
   std::string content;
-  for (const Section& s : sections) {
+  for (const Section& s : sections.list) {
     if (!content.empty()) content += '\n';
     content += '[' + Escape(s.name, Field::kSection) + "]\n";
     for (const auto& [name, v] : s.entries) {
@@ -321,40 +308,26 @@ bool CProfile::Write(const std::string& section, const std::string& entry,
   const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
   if (!folder.empty() && folder[0] == '/' && !CreateFolders(folder, last_error_)) return false;
 
-  std::string temp = folder + "/.Lumareth.ini.XXXXXX";
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    last_error_ = Reason(folder, "cannot create a file in the profile's folder", errno);
-    return false;
-  }
-  const auto fail = [&](const char* what, int error_number) {
-    last_error_ = Reason(path, what, error_number);
-    unlink(temp.c_str());
-    return false;
-  };
-  if (fchmod(fd, 0600) != 0 || !WriteAll(fd, content) || fsync(fd) != 0) {
-    const int saved = errno;
-    close(fd);
-    return fail("cannot write the profile", saved);
-  }
+  AtomicFile file;
   struct stat info {};
-  const bool have_info = fstat(fd, &info) == 0;
-  if (close(fd) != 0) return fail("cannot write the profile", errno);
-  if (rename(temp.c_str(), path.c_str()) != 0) return fail("cannot replace the profile", errno);
-  // Make the rename itself durable; the new content is complete either way.
-  const int folder_fd = open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder_fd >= 0) {
-    fsync(folder_fd);
-    close(folder_fd);
+  if (!file.Open(path, 0600) || !file.Write(content) || !file.Commit(true, &info)) {
+    switch (file.FailedStep()) {
+      case AtomicFile::Step::create:
+        last_error_ = Reason(folder, "cannot create a file in the profile's folder", file.ErrorNumber());
+        break;
+      case AtomicFile::Step::replace:
+        last_error_ = Reason(path, "cannot replace the profile", file.ErrorNumber());
+        break;
+      default:
+        last_error_ = Reason(path, "cannot write the profile", file.ErrorNumber());
+        break;
+    }
+    return false;
   }
 
   sections_ = std::move(sections);
-  if (have_info) {
-    signature_ = {true, info.st_dev, info.st_ino, info.st_size,
-                  static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
-  } else {
-    loaded_ = false;  // read it again next time
-  }
+  signature_ = {true, info.st_dev, info.st_ino, info.st_size,
+                static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
   return true;
 }
 

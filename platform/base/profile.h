@@ -32,6 +32,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <map>
 #include <string>
 #include <sys/types.h>
 #include <utility>
@@ -69,9 +71,24 @@ class CProfile {
   std::string FilePath() const { return fixed_path_.empty() ? ProfilePath() : fixed_path_; }
 
  private:
+  // Sections and entries keep the order they were first written in; the
+  // indexes find them by name, so reading a file takes time in proportion to
+  // its size (times the logarithm of its number of names), not its square.
   struct Section {
     std::string name;
     std::vector<std::pair<std::string, std::string>> entries;
+    std::map<std::string, std::size_t, std::less<>> index;  // entry name -> position
+    // Sets the entry; an existing one keeps its place and, unless `replace`,
+    // its value.
+    void Set(std::string entry, std::string value, bool replace);
+    const std::string* Find(const std::string& entry) const;
+  };
+  struct Sections {
+    std::vector<Section> list;
+    std::map<std::string, std::size_t, std::less<>> index;  // section name -> position
+    // The section of that name, added at the end when missing.
+    Section& Get(const std::string& name);
+    const Section* Find(const std::string& name) const;
   };
   // What the file looked like when it was read, to notice a change.
   struct Signature {
@@ -94,7 +111,7 @@ class CProfile {
   bool writable_ = true;  // false when the file exists but could not be read
   std::string load_error_;
   Signature signature_;
-  std::vector<Section> sections_;
+  Sections sections_;
   std::string last_error_;
 };
 

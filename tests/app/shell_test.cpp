@@ -370,14 +370,15 @@ TEST_F(ShellTest, CsvExportsAreExactWithCrLf) {
   std::string left = photos.file("left.csv");
   driver->fileDialogs().QueueOk(left);
   ASSERT_TRUE(frame->ExecuteCommand(ID_EXPORT_LEFT_CSV));
-  EXPECT_EQ(ReadText(left), "/out/r,1.jpg\r\n/out/r2.jpg\r\n") << "written as held, no quoting";
+  EXPECT_EQ(ReadText(left), "\"/out/r,1.jpg\"\r\n/out/r2.jpg\r\n")
+      << "a comma is quoted, a plain path written as held";
 
   // Both lists: the k-th marked file with the k-th result; past the results
   // the first field is empty.
   std::string both = photos.file("both.csv");
   driver->fileDialogs().QueueOk(both);
   ASSERT_TRUE(frame->ExecuteCommand(ID_EXPORT_BOTH_CSV));
-  std::string lines = "/out/r,1.jpg," + folder + "A.jpg\r\n" + "/out/r2.jpg," + folder + "b photo.JPG\r\n";
+  std::string lines = "\"/out/r,1.jpg\"," + folder + "A.jpg\r\n" + "/out/r2.jpg," + folder + "b photo.JPG\r\n";
   for (std::size_t i = 3; i < ExpectedOrder().size(); ++i) lines += "," + folder + ExpectedOrder()[i] + "\r\n";
   EXPECT_EQ(ReadText(both), lines);
 

@@ -690,6 +690,15 @@ TEST(Ik5LoadOther, TiffKindsAndOrientationsLoadAs24BitPictures) {
       {"rgb deflate", 3, PHOTOMETRIC_RGB, COMPRESSION_ADOBE_DEFLATE, ORIENTATION_TOPLEFT, rgb, Pattern},
       {"rgba", 4, PHOTOMETRIC_RGB, COMPRESSION_PACKBITS, ORIENTATION_TOPLEFT, rgba, Pattern},
       {"grey", 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_NONE, ORIENTATION_TOPLEFT, grey, greyWant},
+      // Through the RGBA reader, band by band (two rows a strip), from either end.
+      {"rgba bottom-left", 4, PHOTOMETRIC_RGB, COMPRESSION_LZW, ORIENTATION_BOTLEFT, rgba, Pattern},
+      {"grey white is zero", 1, PHOTOMETRIC_MINISWHITE, COMPRESSION_NONE, ORIENTATION_TOPLEFT, grey,
+       [](int x, int y) {
+         const int v = 255 - (30 * x + 60 * y + 5);
+         return Rgb{v, v, v};
+       }},
+      {"grey bottom-left deflate", 1, PHOTOMETRIC_MINISBLACK, COMPRESSION_ADOBE_DEFLATE,
+       ORIENTATION_BOTLEFT, grey, greyWant},
   };
   TempDir dir;
   for (const TiffKind& kind : kinds) {

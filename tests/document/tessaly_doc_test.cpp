@@ -142,6 +142,84 @@ TEST_F(DocumentFiles, FileIndicesAreBoundedByTheFiles) {
   EXPECT_EQ(doc.BothListsCsv(), ",/s/a.jpg\r\n");
 }
 
+namespace {
+
+// An RFC 4180 reader, independent of the writer: records end at CR LF outside
+// quotes, fields at commas; a quoted field runs to its closing quote, with ""
+// standing for one quote.
+std::vector<std::vector<std::string>> ReadCsv(const std::string& text) {
+  std::vector<std::vector<std::string>> records;
+  std::vector<std::string> record;
+  std::string field;
+  bool quoted = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quoted) {
+      if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+        field += '"';
+        ++i;
+      } else if (c == '"') {
+        quoted = false;
+      } else {
+        field += c;
+      }
+    } else if (c == '"' && field.empty()) {
+      quoted = true;
+    } else if (c == ',') {
+      record.push_back(field);
+      field.clear();
+    } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+      record.push_back(field);
+      field.clear();
+      records.push_back(record);
+      record.clear();
+      ++i;
+    } else {
+      field += c;
+    }
+  }
+  EXPECT_FALSE(quoted) << "a quote left open";
+  EXPECT_TRUE(field.empty() && record.empty()) << "text after the last CR LF";
+  return records;
+}
+
+}  // namespace
+
+TEST_F(DocumentFiles, CsvRecordsOfHostileNamesReadBackWholeAndPlainNamesStayUnquoted) {
+  CTessalyDoc doc;
+  doc.sourceFolder = "/s/";
+  doc.fileNames = {"plain.jpg",  "a,b.jpg",    "say \"hi\".jpg",   "cr\rname.jpg",
+                   "lf\nname.jpg", "tab\tname.jpg", "<script>x</script>.jpg", "写真 一.jpg"};
+  doc.marks.assign(doc.fileNames.size(), 1);
+  doc.outputPaths = {"/o/a,b.jpg", "/o/plain.jpg", "/o/q\"\".jpg"};
+
+  const auto right = ReadCsv(doc.RightListCsv());
+  ASSERT_EQ(right.size(), doc.fileNames.size());
+  for (std::size_t i = 0; i < right.size(); ++i)
+    EXPECT_EQ(right[i], std::vector<std::string>{"/s/" + doc.fileNames[i]}) << i;
+
+  const auto left = ReadCsv(doc.LeftListCsv());
+  ASSERT_EQ(left.size(), doc.outputPaths.size());
+  for (std::size_t i = 0; i < left.size(); ++i)
+    EXPECT_EQ(left[i], std::vector<std::string>{doc.outputPaths[i]}) << i;
+
+  const auto both = ReadCsv(doc.BothListsCsv());
+  ASSERT_EQ(both.size(), doc.fileNames.size()) << "one record a marked file";
+  for (std::size_t i = 0; i < both.size(); ++i) {
+    const std::string output = i < doc.outputPaths.size() ? doc.outputPaths[i] : "";
+    EXPECT_EQ(both[i], (std::vector<std::string>{output, "/s/" + doc.fileNames[i]})) << i;
+  }
+
+  // Names without a comma, a quote, CR or LF are written byte for byte.
+  const std::string right_text = doc.RightListCsv();
+  for (const char* plain : {"/s/tab\tname.jpg\r\n", "/s/<script>x</script>.jpg\r\n",
+                            "/s/写真 一.jpg\r\n"})
+    EXPECT_NE(right_text.find(std::string("\r\n") + plain), std::string::npos) << plain;
+  EXPECT_EQ(right_text.rfind("/s/plain.jpg\r\n", 0), 0u);
+  EXPECT_NE(right_text.find("\"/s/say \"\"hi\"\".jpg\"\r\n"), std::string::npos);
+  EXPECT_NE(doc.BothListsCsv().find("\r\n/o/plain.jpg,\"/s/a,b.jpg\"\r\n"), std::string::npos);
+}
+
 TEST_F(DocumentFiles, JpegNamesMatchTheirPatternInAnyCase) {
   fs::path dir = fs::path(folder) / "names";
   fs::create_directories(dir);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <functional>
 #include <vector>
@@ -312,5 +314,21 @@ TEST_F(BmpReader, AMissingFileRaisesTheFileError) {
   EXPECT_THROW(image.LoadBmpToOver(dir.file("none.bmp")), CFileException);
   EXPECT_THROW(image.LoadBmpToMask(dir.file("none.bmp")), CFileException);
   EXPECT_THROW(image.LoadBmpToBase(dir.file("none.bmp")), CFileException);
+  EXPECT_TRUE(services.boxes.Shown().empty());
+}
+
+TEST_F(BmpReader, APipeOrADeviceNamedBmpIsRefusedAtOnceLikeAMissingFile) {
+  // A pipe without a writer would block a plain open for ever.
+  ASSERT_EQ(mkfifo(dir.file("pipe.bmp").c_str(), 0600), 0);
+  for (const std::string path : {dir.file("pipe.bmp"), std::string("/dev/zero")}) {
+    SCOPED_TRACE(path);
+    CZnImage image(4, 3);
+    image.FillMask(9);
+    EXPECT_THROW(image.LoadBmpToOver(path), CFileException);
+    EXPECT_THROW(image.LoadBmpToMask(path), CFileException);
+    EXPECT_THROW(image.MergeBmpToMask(path, 0), CFileException);
+    EXPECT_THROW(image.LoadBmpToBase(path), CFileException);
+    EXPECT_EQ(image.maskPixels[0], 9);
+  }
   EXPECT_TRUE(services.boxes.Shown().empty());
 }

@@ -228,9 +228,10 @@ TEST_F(ImageFile, EveryHandleIsReleasedExactlyOnce) {
     EXPECT_EQ(Calls::loads, 2);
     EXPECT_EQ(Calls::frees, 2);
     EXPECT_EQ(image.GetFileImageSize(dir.file("a.bmp")), CSize(6, 4));
-    EXPECT_EQ(Calls::frees, 3);
+    EXPECT_EQ(Calls::loads, 2) << "the size comes from the headers, nothing is decoded";
+    EXPECT_EQ(Calls::frees, 2);
   }
-  EXPECT_EQ(Calls::frees, 3) << "the destructor had nothing left to release";
+  EXPECT_EQ(Calls::frees, 2) << "the destructor had nothing left to release";
   EXPECT_EQ(Ik5LiveDibCount(), 0u);
   EXPECT_EQ(Ik5BadReleaseCount(), badBefore);
 }

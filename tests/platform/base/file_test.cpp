@@ -44,7 +44,13 @@ TEST(File, FailuresRaiseWithACause) {
       {"missing folder", dir.file("no/such/file"), CFile::modeCreate | CFile::modeWrite,
        CFileException::fileNotFound},
       {"a folder", dir.path().string(), CFile::modeRead, CFileException::generic},
+      // Refused at once, never waited on (a pipe without a writer would block).
+      {"a pipe", dir.file("pipe"), CFile::modeRead, CFileException::invalidFile},
+      {"a device", "/dev/null", CFile::modeRead, CFileException::invalidFile},
+      {"a pipe without a reader, for writing", dir.file("pipe"), CFile::modeWrite,
+       CFileException::generic},
   };
+  ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     try {
