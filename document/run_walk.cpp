@@ -128,16 +128,21 @@ bool RunWalk::Walk(const std::vector<int>& order, const Process& process, const 
   std::deque<Ahead> ahead;
   std::uint64_t aheadCost = 0;
   std::size_t launched = 0;
-  std::optional<std::uint64_t> nextCost;  // of visits[launched], once read
+  // The cost of visits[launched], once read.
+  std::uint64_t nextCost = 0;
+  bool nextCostRead = false;
   auto launch = [&] {
     while (launched < visits.size() && ahead.size() < kDecodeAhead) {
       const std::string path = doc_.sourceFolder + doc_.fileNames[visits[launched]];
-      if (!nextCost) nextCost = LoadCost(path);
+      if (!nextCostRead) {
+        nextCost = LoadCost(path);
+        nextCostRead = true;
+      }
       // The file in turn is always loaded; one further ahead waits while it
       // would take the files held ahead past the budget.
-      if (!ahead.empty() && aheadCost + *nextCost > g_decodeAheadBudget.load()) break;
-      const std::uint64_t cost = *nextCost;
-      nextCost.reset();
+      if (!ahead.empty() && aheadCost + nextCost > g_decodeAheadBudget.load()) break;
+      const std::uint64_t cost = nextCost;
+      nextCostRead = false;
       ++launched;
       try {
         ahead.push_back({std::async(std::launch::async, [path] { return Load(path); }), cost});

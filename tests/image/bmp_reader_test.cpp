@@ -320,7 +320,7 @@ TEST_F(BmpReader, AMissingFileRaisesTheFileError) {
 TEST_F(BmpReader, APipeOrADeviceNamedBmpIsRefusedAtOnceLikeAMissingFile) {
   // A pipe without a writer would block a plain open for ever.
   ASSERT_EQ(mkfifo(dir.file("pipe.bmp").c_str(), 0600), 0);
-  for (const std::string path : {dir.file("pipe.bmp"), std::string("/dev/zero")}) {
+  for (const std::string& path : {dir.file("pipe.bmp"), std::string("/dev/zero")}) {
     SCOPED_TRACE(path);
     CZnImage image(4, 3);
     image.FillMask(9);
