@@ -62,7 +62,8 @@ class CZnImage {
   // size 0 × 0, name "".
   int LoadFile(const std::string& path);
   BOOL LoadFileWithProgress(const std::string& path);
-  // The size of the file's picture, (0, 0) when it does not load. The size is
+  // The size of the file's picture from its headers alone (no pixel is
+  // decoded), (0, 0) when they do not read as a picture's. The size is
   // also stored in `width` and `height` when the image holds no plane; an image
   // holding planes keeps its geometry.
   CSize GetFileImageSize(const std::string& path);
