@@ -41,13 +41,6 @@ EffectFrameOptions BevelOptions() {
   return o;
 }
 
-void SetSlider(CWnd& dialog, int id, int low, int high, int pos) {
-  if (auto* slider = static_cast<CSliderCtrl*>(dialog.GetDlgItem(id))) {
-    slider->SetRange(low, high, TRUE);
-    slider->SetPos(pos);
-  }
-}
-
 // Every pixel of `from` moved by phase(x, y)'s shift into `to`.
 template <typename Phase>
 void ShiftArea(const std::vector<BYTE>& from, std::vector<BYTE>& to, int w, int h, int width, double strength,
@@ -78,9 +71,9 @@ void CBlindsDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CBlindsDlg::OnInitDialog() {
   CEffectDialog::OnInitDialog();
-  SetSlider(*this, IDC_LIGHT_SLIDER1, 10, 150, 30);
-  SetSlider(*this, IDC_LIGHT_SLIDER2, -255, 255, 30);
-  SetSlider(*this, IDC_LIGHT_SLIDER3, -255, 255, 30);
+  SetSlider(IDC_LIGHT_SLIDER1, 10, 150, 30);
+  SetSlider(IDC_LIGHT_SLIDER2, -255, 255, 30);
+  SetSlider(IDC_LIGHT_SLIDER3, -255, 255, 30);
   if (mode >= 0 && mode <= 5) {
     const BlindsMode& m = kModes[mode];
     SetWindowText(m.caption);
@@ -154,9 +147,9 @@ BOOL CButtonBevelDlg::OnInitDialog() {
     overview->MoveWindow(15, 15, size.cx, size.cy, TRUE);
   }
   const int side = W > H ? H : W;
-  SetSlider(*this, IDC_LIGHT_SLIDER1, 0, side / 2, side / 20);
-  SetSlider(*this, IDC_LIGHT_SLIDER2, -255, 255, 128);
-  SetSlider(*this, IDC_LIGHT_SLIDER3, -255, 255, 128);
+  SetSlider(IDC_LIGHT_SLIDER1, 0, side / 2, side / 20);
+  SetSlider(IDC_LIGHT_SLIDER2, -255, 255, 128);
+  SetSlider(IDC_LIGHT_SLIDER3, -255, 255, 128);
   return TRUE;
 }
 

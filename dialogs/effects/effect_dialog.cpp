@@ -113,6 +113,13 @@ int CEffectDialog::SliderPos(int sliderId) const {
   return slider ? static_cast<int>(slider->SendMessage(TBM_GETPOS)) : 0;
 }
 
+void CEffectDialog::SetSlider(int sliderId, int low, int high, int pos) {
+  if (auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(sliderId))) {
+    slider->SetRange(low, high, TRUE);
+    slider->SetPos(pos);
+  }
+}
+
 bool CEffectDialog::IsChecked(int buttonId) const {
   CWnd* button = GetDlgItem(buttonId);
   return button && button->SendMessage(BM_GETCHECK) != 0;

@@ -125,6 +125,9 @@ class CEffectDialog : public CDialog {
  protected:
   // The position of a slider of the dialog (TBM_GETPOS), 0 when absent.
   int SliderPos(int sliderId) const;
+  // A slider of the dialog given its range (TBM_SETRANGEMIN, then
+  // TBM_SETRANGEMAX with a redraw) and then its position; nothing when absent.
+  void SetSlider(int sliderId, int low, int high, int pos);
   // Whether a button of the dialog is checked (BM_GETCHECK).
   bool IsChecked(int buttonId) const;
   // The preview progress bar, or null.

@@ -31,13 +31,6 @@ EffectFrameOptions LightSourceOptions() {
   return o;
 }
 
-void SetSlider(CWnd& dialog, int id, int low, int high, int pos) {
-  if (auto* slider = static_cast<CSliderCtrl*>(dialog.GetDlgItem(id))) {
-    slider->SetRange(low, high, TRUE);
-    slider->SetPos(pos);
-  }
-}
-
 // A real value truncated to an int, limited to what an int holds.
 int TruncSaturated(double v) {
   if (!(v > -2e9)) return -2000000000;
@@ -110,11 +103,11 @@ BOOL CLightSourceDlg::OnInitDialog() {
   }
   if (mode == 0 || mode == 1) {
     const int d = Diagonal(W, H);
-    SetSlider(*this, IDC_LIGHT_SLIDER1, 0, d / 10, d / 20);
-    SetSlider(*this, IDC_LIGHT_SLIDER2, 0, d, d / 2);
+    SetSlider(IDC_LIGHT_SLIDER1, 0, d / 10, d / 20);
+    SetSlider(IDC_LIGHT_SLIDER2, 0, d, d / 2);
   } else if (mode == 2) {
     const int side = W < H ? W : H;
-    SetSlider(*this, IDC_LIGHT_SLIDER1, 0, side / 2, side / 20);
+    SetSlider(IDC_LIGHT_SLIDER1, 0, side / 2, side / 20);
   }
   return TRUE;
 }

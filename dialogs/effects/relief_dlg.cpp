@@ -12,13 +12,6 @@ using lumareth::effects::PreviewIndex;
 
 namespace {
 
-void SetSlider(CWnd& dialog, int id, int low, int high, int pos) {
-  if (auto* slider = static_cast<CSliderCtrl*>(dialog.GetDlgItem(id))) {
-    slider->SetRange(low, high, TRUE);
-    slider->SetPos(pos);
-  }
-}
-
 void Check(CWnd& dialog, int id) {
   if (CWnd* button = dialog.GetDlgItem(id)) button->SendMessage(BM_SETCHECK, BST_CHECKED);
 }
@@ -68,11 +61,11 @@ void CChocolateBarDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CChocolateBarDlg::OnInitDialog() {
   CEffectDialog::OnInitDialog();
-  SetSlider(*this, IDC_LIGHT_SLIDER1, 3, 300, 50);
-  SetSlider(*this, IDC_LIGHT_SLIDER2, 3, 300, 40);
-  SetSlider(*this, IDC_LIGHT_SLIDER3, 0, 20, 10);
-  SetSlider(*this, IDC_LIGHT_SLIDER4, -255, 255, 50);
-  SetSlider(*this, IDC_LIGHT_SLIDER5, 1, 10, 1);
+  SetSlider(IDC_LIGHT_SLIDER1, 3, 300, 50);
+  SetSlider(IDC_LIGHT_SLIDER2, 3, 300, 40);
+  SetSlider(IDC_LIGHT_SLIDER3, 0, 20, 10);
+  SetSlider(IDC_LIGHT_SLIDER4, -255, 255, 50);
+  SetSlider(IDC_LIGHT_SLIDER5, 1, 10, 1);
   Check(*this, IDC_FEED_HORIZONTAL);
   return TRUE;
 }
@@ -180,11 +173,11 @@ void CCylinderDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CCylinderDlg::OnInitDialog() {
   CEffectDialog::OnInitDialog();
-  SetSlider(*this, IDC_LIGHT_SLIDER1, 1, 300, 100);
-  SetSlider(*this, IDC_LIGHT_SLIDER2, 1, 300, 50);
-  SetSlider(*this, IDC_LIGHT_SLIDER3, 0, 255, 100);
-  SetSlider(*this, IDC_LIGHT_SLIDER4, 0, 255, 50);
-  SetSlider(*this, IDC_LIGHT_SLIDER5, 1, 10, 1);
+  SetSlider(IDC_LIGHT_SLIDER1, 1, 300, 100);
+  SetSlider(IDC_LIGHT_SLIDER2, 1, 300, 50);
+  SetSlider(IDC_LIGHT_SLIDER3, 0, 255, 100);
+  SetSlider(IDC_LIGHT_SLIDER4, 0, 255, 50);
+  SetSlider(IDC_LIGHT_SLIDER5, 1, 10, 1);
   Check(*this, IDC_FEED_HORIZONTAL);
   Check(*this, IDC_ROUNDING_VERTICAL);
   return TRUE;
@@ -247,9 +240,9 @@ BOOL CTwillDlg::OnInitDialog() {
   CEffectDialog::OnInitDialog();
   if (mode == 0) SetWindowText("縦横組織");
   if (mode == 1) SetWindowText("斜め組織");
-  SetSlider(*this, IDC_LIGHT_SLIDER1, 3, 100, 10);
-  SetSlider(*this, IDC_LIGHT_SLIDER2, 0, 255, 100);
-  SetSlider(*this, IDC_LIGHT_SLIDER3, 0, 255, 100);
+  SetSlider(IDC_LIGHT_SLIDER1, 3, 100, 10);
+  SetSlider(IDC_LIGHT_SLIDER2, 0, 255, 100);
+  SetSlider(IDC_LIGHT_SLIDER3, 0, 255, 100);
   Check(*this, IDC_TWILL_FROM_RIGHT);
   return TRUE;
 }
