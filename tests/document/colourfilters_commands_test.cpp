@@ -9,17 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "../app/shell_fixture.h"
 #include "document/effect_command.h"
 #include "effects/effect_contract.h"
 #include "platform/base/profile.h"
 #include "res/editor_resource.h"
 #include "res/effect_resource_colourfilters.h"
-#include "support/effect_kit.h"
+#include "support/effect_command_fixture.h"
 
 namespace {
-
-using shelltest::ShellTest;
 
 struct Rgb {
   int r, g, b;
@@ -29,35 +26,29 @@ void PrintTo(const Rgb& c, std::ostream* os) { *os << "(" << c.r << ", " << c.g 
 
 Rgb Source(int x, int r) { return {(x * 23 + r * 9) & 0xFF, (x * 11 + r * 37 + 60) & 0xFF, (250 - x * 13 - r * 3) & 0xFF}; }
 
-class ColourFilterCommands : public ShellTest {
+class ColourFilterCommands : public effectkit::EffectCommandTest {
  protected:
   static constexpr int kW = 11;
   static constexpr int kH = 7;
 
   void SetUp() override {
-    ShellTest::SetUp();
+    EffectCommandTest::SetUp();
     Start();
     SetPicture([](int x, int r) { return Source(x, r); });
   }
 
+  // A new picture from `source`, committed as state 0 of an emptied history.
   void SetPicture(const std::function<Rgb(int, int)>& source) {
-    delete doc->image;
-    doc->image = new CZnImage(kW, kH, 0, 0, 0);
-    effectkit::FillPixels(*doc->image, [&](int x, int r) {
+    ClearHistory();
+    CommitPicture(kW, kH, [&](int x, int r) {
       const Rgb c = source(x, r);
       return RGB(c.r, c.g, c.b);
     });
-    doc->historyRows.clear();
-    doc->historyTop = doc->historyCurrent = -1;
-    ASSERT_TRUE(doc->CommitHistory("start"));
   }
 
   Rgb At(const BYTE* plane, int x, int r) const {
     const BYTE* p = plane + r * doc->image->Stride() + x * 3;
     return {p[2], p[1], p[0]};
-  }
-  std::vector<BYTE> Plane() const {
-    return std::vector<BYTE>(doc->image->pixels, doc->image->pixels + doc->image->Stride() * kH);
   }
 
   // The picture `routine` makes of the current picture.
@@ -69,29 +60,10 @@ class ColourFilterCommands : public ShellTest {
     return std::vector<BYTE>(copy.pixels, copy.pixels + copy.Stride() * kH);
   }
 
-  // Runs command `id`; its dialog gets the slider positions and clicks,
-  // then OK. The dialog's caption is returned.
-  std::string RunWith(UINT id, std::vector<std::pair<int, int>> positions = {}, std::vector<int> clicks = {}) {
-    std::string caption;
-    driver->OnNextModal([&, positions, clicks](CDialog& dialog) {
-      caption = dialog.GetWindowText();
-      for (int button : clicks) driver->Click(&dialog, button);
-      for (auto [slider, pos] : positions) dialog.GetDlgItem(slider)->SendMessage(TBM_SETPOS, TRUE, pos);
-      driver->Click(&dialog, IDOK);
-    });
-    EXPECT_TRUE(frame->ExecuteCommand(id));
-    return caption;
-  }
-
+  // The shared checks of the steps, and the over plane released too.
   void ExpectSteps(int steps, const std::string& row) {
-    EXPECT_EQ(doc->historyTop, steps);
-    EXPECT_EQ(doc->historyCurrent, steps);
-    ASSERT_EQ(doc->historyRows.size(), static_cast<std::size_t>(steps + 1));
-    EXPECT_EQ(doc->historyRows.back(), row);
-    EXPECT_EQ(doc->image->basePixels, nullptr);
+    EffectCommandTest::ExpectSteps(steps, row);
     EXPECT_EQ(doc->image->overPixels, nullptr);
-    EXPECT_TRUE(frame->IsWindowEnabled());
-    EXPECT_EQ(lumareth::ui::WaitCursorCount(), 0);
   }
 };
 

@@ -10,21 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "../app/shell_fixture.h"
 #include "document/effect_command.h"
 #include "res/effect_resource_tiles.h"
-#include "support/effect_kit.h"
+#include "support/effect_command_fixture.h"
 
 namespace {
 
-using shelltest::ShellTest;
-
 COLORREF Source(int x, int r) { return RGB((x * 16 + r * 4) & 0xFF, (x * 7 + 3 * r) & 0xFF, (x * 37 + r * 11 + 3) & 0xFF); }
 
-class TileCommands : public ShellTest {
+class TileCommands : public effectkit::EffectCommandTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
+    EffectCommandTest::SetUp();
     Start();
     SetPicture(24, 16);
   }
@@ -33,15 +30,9 @@ class TileCommands : public ShellTest {
   void SetPicture(int w, int h) {
     width0 = w;
     height0 = h;
-    delete doc->image;
-    doc->image = new CZnImage(w, h, 0, 0, 0);
-    effectkit::FillPixels(*doc->image, Source);
-    ASSERT_TRUE(doc->CommitHistory("start"));
-    mark = doc->historyTop;
-    start = Bytes();
+    CommitPicture(w, h, Source);
+    start = Plane();
   }
-
-  std::vector<BYTE> Bytes() const { return std::vector<BYTE>(doc->image->pixels, doc->image->pixels + doc->image->PlaneSize()); }
 
   // The picture as it was, with `routine` run on it as a command would.
   std::vector<BYTE> Expected(const std::function<void(CZnImage&)>& routine) const {
@@ -52,36 +43,13 @@ class TileCommands : public ShellTest {
     return std::vector<BYTE>(copy.pixels, copy.pixels + copy.PlaneSize());
   }
 
-  // Runs command `id`; its dialog gets the slider positions, then OK. The
-  // dialog's caption is returned.
-  std::string RunWith(UINT id, std::vector<std::pair<int, int>> positions) {
-    std::string caption;
-    driver->OnNextModal([&](CDialog& dialog) {
-      caption = dialog.GetWindowText();
-      for (auto [slider, pos] : positions) dialog.GetDlgItem(slider)->SendMessage(TBM_SETPOS, TRUE, pos);
-      driver->Click(&dialog, IDOK);
-    });
-    EXPECT_TRUE(frame->ExecuteCommand(id));
-    return caption;
-  }
-
-  void ExpectOneStep(const std::string& row) {
-    EXPECT_EQ(doc->historyTop, mark + 1);
-    EXPECT_EQ(doc->historyCurrent, mark + 1);
-    ASSERT_EQ(doc->historyRows.size(), static_cast<std::size_t>(mark + 2));
-    EXPECT_EQ(doc->historyRows.back(), row);
-    EXPECT_EQ(doc->image->basePixels, nullptr);
-    EXPECT_TRUE(frame->IsWindowEnabled());
-    EXPECT_EQ(lumareth::ui::WaitCursorCount(), 0);
-  }
-
   void ExpectNoStep() {
-    EXPECT_EQ(doc->historyTop, mark);
-    EXPECT_EQ(doc->historyRows.size(), static_cast<std::size_t>(mark + 1));
+    EXPECT_EQ(doc->historyTop, startState);
+    EXPECT_EQ(doc->historyRows.size(), static_cast<std::size_t>(startState + 1));
     EXPECT_EQ(doc->historyRows.back(), "start");
     EXPECT_EQ(doc->image->width, width0);
     EXPECT_EQ(doc->image->height, height0);
-    EXPECT_EQ(Bytes(), start);
+    EXPECT_EQ(Plane(), start);
     EXPECT_EQ(doc->image->basePixels, nullptr);
     EXPECT_TRUE(frame->IsWindowEnabled());
     EXPECT_EQ(lumareth::ui::WaitCursorCount(), 0);
@@ -90,7 +58,6 @@ class TileCommands : public ShellTest {
   std::vector<BYTE> start;
   int width0 = 0;
   int height0 = 0;
-  int mark = 0;
 };
 
 // ---- Each command with its dialog's values ---------------------------------------------------------
@@ -132,7 +99,7 @@ TEST_F(TileCommands, EachCommandPassesItsDialogsValues) {
     SetPicture(24, 16);
     const std::vector<BYTE> expected = Expected(c.routine);
     EXPECT_EQ(RunWith(c.id, c.positions), c.caption);
-    EXPECT_EQ(Bytes(), expected);
+    EXPECT_EQ(Plane(), expected);
     ExpectOneStep(c.caption);
   }
 }
@@ -157,7 +124,7 @@ TEST_F(TileCommands, RandomPolygonRangeAndProgress) {
   EXPECT_EQ(low, 3);
   EXPECT_EQ(high, 37);
   EXPECT_EQ(pos, 20);
-  EXPECT_EQ(Bytes(), expected);
+  EXPECT_EQ(Plane(), expected);
   EXPECT_NE(std::find(spy.calls.begin(), spy.calls.end(), "range 0 375"), spy.calls.end());
 }
 
@@ -166,7 +133,7 @@ TEST_F(TileCommands, RandomPolygonsOnAWidePictureUseOneRow) {
   SetPicture(64, 12);
   const std::vector<BYTE> expected = Expected([](CZnImage& i) { i.RandomQuadrilaterals(2, 1); });
   RunWith(ID_RANDOM_QUADRILATERALS, {{1066, 2}});
-  EXPECT_EQ(Bytes(), expected);
+  EXPECT_EQ(Plane(), expected);
   ExpectOneStep("ランダムな四角形");
 }
 
@@ -190,13 +157,13 @@ TEST_F(TileCommands, HorizontalRollChangesTheWidthAndUndoRestoresIt) {
     EXPECT_EQ(doc->image->GetRed(k, 1), channel(GetRValue(c))) << k;
     EXPECT_EQ(doc->image->GetBlue(k, 1), channel(GetBValue(c))) << k;
   }
-  const std::vector<BYTE> rolled = Bytes();
+  const std::vector<BYTE> rolled = Plane();
   doc->OnUndo();
   EXPECT_EQ(doc->image->width, 1000);
-  EXPECT_EQ(Bytes(), start);
+  EXPECT_EQ(Plane(), start);
   doc->OnRedo();
   EXPECT_EQ(doc->image->width, 318);
-  EXPECT_EQ(Bytes(), rolled);
+  EXPECT_EQ(Plane(), rolled);
 }
 
 TEST_F(TileCommands, VerticalRollChangesTheHeight) {
@@ -211,7 +178,7 @@ TEST_F(TileCommands, VerticalRollChangesTheHeight) {
   }();
   RunWith(ID_ROLL_VERTICAL, {{1066, -1}, {1067, 360}});
   EXPECT_EQ(doc->image->height, 12);
-  EXPECT_EQ(Bytes(), expected);
+  EXPECT_EQ(Plane(), expected);
   EXPECT_NE(std::find(spy.calls.begin(), spy.calls.end(), "range 0 24"), spy.calls.end());
   doc->OnUndo();
   EXPECT_EQ(doc->image->height, 40);
@@ -245,11 +212,11 @@ TEST_F(TileCommands, EnlargeReduceTypesAWidthAndKeepsTheAspect) {
   EXPECT_TRUE(frame->ExecuteCommand(ID_ENLARGE_REDUCE));
   EXPECT_EQ(doc->image->width, 16);
   EXPECT_EQ(doc->image->height, 12);
-  EXPECT_EQ(Bytes(), expected);
+  EXPECT_EQ(Plane(), expected);
   ExpectOneStep("拡大・縮小");
   doc->OnUndo();
   EXPECT_EQ(doc->image->width, 8);
-  EXPECT_EQ(Bytes(), start);
+  EXPECT_EQ(Plane(), start);
 }
 
 TEST_F(TileCommands, EnlargeReduceNearestNeighbour) {
@@ -263,7 +230,7 @@ TEST_F(TileCommands, EnlargeReduceNearestNeighbour) {
     driver->Click(&dialog, IDOK);
   });
   EXPECT_TRUE(frame->ExecuteCommand(ID_ENLARGE_REDUCE));
-  EXPECT_EQ(Bytes(), expected);
+  EXPECT_EQ(Plane(), expected);
   ExpectOneStep("拡大・縮小");
 }
 
@@ -293,7 +260,7 @@ TEST_F(TileCommands, SmoothReduceToAHalf) {
   EXPECT_TRUE(frame->ExecuteCommand(ID_SMOOTH_REDUCE));
   EXPECT_EQ(doc->image->width, 4);
   EXPECT_EQ(doc->image->height, 3);
-  EXPECT_EQ(Bytes(), expected);
+  EXPECT_EQ(Plane(), expected);
   ExpectOneStep("綺麗に縮小");
   doc->OnUndo();
   EXPECT_EQ(doc->image->width, 8);
