@@ -29,9 +29,7 @@ struct SliderState {
 void PrintTo(const SliderState& s, std::ostream* os) { *os << s.lo << ".." << s.hi << " at " << s.pos; }
 
 SliderState StateOf(CDialog& d, int id) {
-  CWnd* s = d.GetDlgItem(id);
-  return {static_cast<int>(s->SendMessage(TBM_GETRANGEMIN)), static_cast<int>(s->SendMessage(TBM_GETRANGEMAX)),
-          static_cast<int>(s->SendMessage(TBM_GETPOS))};
+  return {effectkit::SliderMin(d, id), effectkit::SliderMax(d, id), effectkit::SliderPos(d, id)};
 }
 
 class CellDialogs : public EffectDialogTest {

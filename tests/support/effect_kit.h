@@ -96,6 +96,20 @@ inline std::vector<COLORREF> ReadBlock(lumareth::headless::Driver& driver, CWnd*
   return out;
 }
 
+// A slider of `dialog`: its position (TBM_GETPOS), its lowest position
+// (TBM_GETRANGEMIN) and its highest (TBM_GETRANGEMAX).
+inline int SliderPos(const CWnd& dialog, int id) {
+  return static_cast<int>(dialog.GetDlgItem(id)->SendMessage(TBM_GETPOS));
+}
+inline int SliderMin(const CWnd& dialog, int id) {
+  return static_cast<int>(dialog.GetDlgItem(id)->SendMessage(TBM_GETRANGEMIN));
+}
+inline int SliderMax(const CWnd& dialog, int id) {
+  return static_cast<int>(dialog.GetDlgItem(id)->SendMessage(TBM_GETRANGEMAX));
+}
+// Whether a control of `dialog` is visible.
+inline bool Visible(const CWnd& dialog, int id) { return dialog.GetDlgItem(id)->IsWindowVisible() != FALSE; }
+
 // A window's rectangle in the client coordinates of `dialog`.
 inline CRect RectInDialog(const CWnd& dialog, int id) {
   CRect r;
