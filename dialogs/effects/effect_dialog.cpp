@@ -120,6 +120,17 @@ void CEffectDialog::SetSlider(int sliderId, int low, int high, int pos) {
   }
 }
 
+void CEffectDialog::PaintSwatch(int swatchId, COLORREF color) {
+  CWnd* swatch = GetDlgItem(swatchId);
+  if (!swatch) return;
+  CRect r;
+  swatch->GetWindowRect(&r);
+  if (CDC* dc = swatch->GetDC()) {
+    dc->FillSolidRect(1, 1, r.Width() - 2, r.Height() - 2, color);
+    swatch->ReleaseDC(dc);
+  }
+}
+
 bool CEffectDialog::IsChecked(int buttonId) const {
   CWnd* button = GetDlgItem(buttonId);
   return button && button->SendMessage(BM_GETCHECK) != 0;

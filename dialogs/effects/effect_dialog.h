@@ -117,6 +117,9 @@ class CEffectDialog : public CDialog {
   // in its full form; on OK the choice is written to the entry at once,
   // stored in `color` and the dialog repaints. True when a colour was chosen.
   bool ChooseProfileColor(const char* entry, COLORREF defaultColor, COLORREF& color);
+  // A colour swatch (a static whose outermost pixel ring is its frame)
+  // filled with `color` inside the frame; nothing when absent.
+  void PaintSwatch(int swatchId, COLORREF color);
  public:
   // The colour kept in profile section "color" under `entry` (a COLORREF,
   // clamped to 0..0xFFFFFF), `defaultColor` when absent.

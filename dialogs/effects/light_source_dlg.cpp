@@ -152,17 +152,7 @@ void CLightSourceDlg::OnColorButton() {
   if (ChooseProfileColor(entry, 0xFFFFFF, chosen)) SetColor(chosen);
 }
 
-void CLightSourceDlg::PaintBeforeFrames() {
-  CWnd* swatch = GetDlgItem(IDC_LIGHT_SWATCH);
-  if (!swatch) return;
-  CRect r;
-  swatch->GetWindowRect(&r);
-  if (CDC* dc = swatch->GetDC()) {
-    // The outermost ring is the static's frame.
-    dc->FillSolidRect(1, 1, r.Width() - 2, r.Height() - 2, color);
-    swatch->ReleaseDC(dc);
-  }
-}
+void CLightSourceDlg::PaintBeforeFrames() { PaintSwatch(IDC_LIGHT_SWATCH, color); }
 
 void CLightSourceDlg::PreviewLight(CDC* source, CDC* target, int cw, int ch, int a, int b, int spread, int size,
                                    BYTE red, BYTE green, BYTE blue, bool crossLaser) {
