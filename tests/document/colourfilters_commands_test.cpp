@@ -60,6 +60,18 @@ class ColourFilterCommands : public effectkit::EffectCommandTest {
     return std::vector<BYTE>(copy.pixels, copy.pixels + copy.Stride() * kH);
   }
 
+  // Command `id`, its dialog given `positions`, is captioned `name`, makes
+  // of the picture what `routine` makes of it and records one step under
+  // `name`; then it is undone.
+  void ExpectRunsLikeRoutine(UINT id, const std::string& name, const std::vector<std::pair<int, int>>& positions,
+                             const std::function<void(CZnImage&)>& routine) {
+    const auto expected = Expected(routine);
+    EXPECT_EQ(RunWith(id, positions), name);
+    EXPECT_EQ(Plane(), expected);
+    ExpectSteps(1, name);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_UNDO));
+  }
+
   // The shared checks of the steps, and the over plane released too.
   void ExpectSteps(int steps, const std::string& row) {
     EffectCommandTest::ExpectSteps(steps, row);
@@ -123,11 +135,7 @@ TEST_F(ColourFilterCommands, HueGradationsPassTheirSliders) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto expected = Expected(c.routine);
-    EXPECT_EQ(RunWith(c.id, c.positions), c.name);
-    EXPECT_EQ(Plane(), expected);
-    ExpectSteps(1, c.name);
-    ASSERT_TRUE(frame->ExecuteCommand(ID_UNDO));
+    ASSERT_NO_FATAL_FAILURE(ExpectRunsLikeRoutine(c.id, c.name, c.positions, c.routine));
   }
 }
 
@@ -329,11 +337,7 @@ TEST_F(ColourFilterCommands, MetalsPassEightyLessTheGloss) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto expected = Expected(c.routine);
-    EXPECT_EQ(RunWith(c.id, c.positions), c.name);
-    EXPECT_EQ(Plane(), expected);
-    ExpectSteps(1, c.name);
-    ASSERT_TRUE(frame->ExecuteCommand(ID_UNDO));
+    ASSERT_NO_FATAL_FAILURE(ExpectRunsLikeRoutine(c.id, c.name, c.positions, c.routine));
   }
 }
 
