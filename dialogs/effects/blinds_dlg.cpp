@@ -29,18 +29,6 @@ const BlindsMode kModes[6] = {
     {"ブラインド（縦横)", "明暗１", "明暗２"},      {"ブラインド（両斜め)", "明暗１", "明暗２"},
 };
 
-EffectFrameOptions BlindsOptions() {
-  EffectFrameOptions o;
-  o.waitCursor = false;
-  return o;
-}
-
-EffectFrameOptions BevelOptions() {
-  EffectFrameOptions o;
-  o.region = EffectFrameOptions::Region::WholeImage;
-  return o;
-}
-
 // Every pixel of `from` moved by phase(x, y)'s shift into `to`.
 template <typename Phase>
 void ShiftArea(const std::vector<BYTE>& from, std::vector<BYTE>& to, int w, int h, int width, double strength,
@@ -56,7 +44,7 @@ void ShiftArea(const std::vector<BYTE>& from, std::vector<BYTE>& to, int w, int 
 }  // namespace
 
 // ---- Blinds -----------------------------------------------------------------------------------
-CBlindsDlg::CBlindsDlg(CWnd* pParent) : CEffectDialog(BlindsTemplate(), BlindsOptions(), pParent) {
+CBlindsDlg::CBlindsDlg(CWnd* pParent) : CEffectDialog(BlindsTemplate(), EffectFrameOptions::NoWaitCursor(), pParent) {
   BindSliderEcho(IDC_LIGHT_SLIDER1, IDC_LIGHT_ECHO1);
   BindSliderEcho(IDC_LIGHT_SLIDER2, IDC_LIGHT_ECHO2);
   BindSliderEcho(IDC_LIGHT_SLIDER3, IDC_LIGHT_ECHO3);
@@ -121,7 +109,7 @@ void CBlindsDlg::RunPreview(CDC* source, CDC* target, int w, int h) {
 }
 
 // ---- Button bevel -------------------------------------------------------------------------------
-CButtonBevelDlg::CButtonBevelDlg(CWnd* pParent) : CEffectDialog(ButtonBevelTemplate(), BevelOptions(), pParent) {
+CButtonBevelDlg::CButtonBevelDlg(CWnd* pParent) : CEffectDialog(ButtonBevelTemplate(), EffectFrameOptions::WholeImageRegion(), pParent) {
   BindSliderEcho(IDC_LIGHT_SLIDER1, IDC_LIGHT_ECHO1);
   BindSliderEcho(IDC_LIGHT_SLIDER2, IDC_LIGHT_ECHO2);
   BindSliderEcho(IDC_LIGHT_SLIDER3, IDC_LIGHT_ECHO3);

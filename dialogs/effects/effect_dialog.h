@@ -47,6 +47,23 @@ struct EffectFrameOptions {
   // last when disableDialog is set.
   std::vector<int> disableDuringPreview;
   bool disableDialog = false;
+
+  // The defaults with the one change many dialogs make.
+  static EffectFrameOptions WholeImageRegion() {
+    EffectFrameOptions o;
+    o.region = Region::WholeImage;
+    return o;
+  }
+  static EffectFrameOptions NoWaitCursor() {
+    EffectFrameOptions o;
+    o.waitCursor = false;
+    return o;
+  }
+  static EffectFrameOptions WithProgressBar() {
+    EffectFrameOptions o;
+    o.progressId = 1186;
+    return o;
+  }
 };
 
 class CEffectDialog : public CDialog {

@@ -25,12 +25,6 @@ const LightMode kModes[3] = {
     {"額縁", "額縁の幅", "額縁の色", "Light1_gaku"},
 };
 
-EffectFrameOptions LightSourceOptions() {
-  EffectFrameOptions o;
-  o.region = EffectFrameOptions::Region::WholeImage;
-  return o;
-}
-
 // A real value truncated to an int, limited to what an int holds.
 int TruncSaturated(double v) {
   if (!(v > -2e9)) return -2000000000;
@@ -40,7 +34,7 @@ int TruncSaturated(double v) {
 
 }  // namespace
 
-CLightSourceDlg::CLightSourceDlg(CWnd* pParent) : CEffectDialog(LightSourceTemplate(), LightSourceOptions(), pParent) {
+CLightSourceDlg::CLightSourceDlg(CWnd* pParent) : CEffectDialog(LightSourceTemplate(), EffectFrameOptions::WholeImageRegion(), pParent) {
   BindSliderEcho(IDC_LIGHT_SLIDER1, IDC_LIGHT_ECHO1);
   BindSliderEcho(IDC_LIGHT_SLIDER2, IDC_LIGHT_ECHO2);
   BindReleaseRepaint({IDC_LIGHT_SLIDER1, IDC_LIGHT_SLIDER2});
