@@ -79,11 +79,6 @@ class FilterDialogs : public effectkit::EffectDialogTest {
     d.GetDlgItem(id)->SendMessage(TBM_SETPOS, TRUE, pos);
     Repaint(d);
   }
-  void Repaint(CDialog& d) {
-    CRect corner(0, 0, 1, 1);
-    d.InvalidateRect(&corner, TRUE);
-    driver.Pump();
-  }
   void Click(CDialog& d, int id) {
     driver.Click(&d, id);
     driver.Pump();

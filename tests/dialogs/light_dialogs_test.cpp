@@ -48,9 +48,7 @@ class LightDialogs : public EffectDialogTest {
   // The slider at `pos` exactly, then the repaint its release runs.
   void Release(CDialog& d, int id, int pos) {
     SetPos(d, id, pos);
-    CRect corner(0, 0, 1, 1);
-    d.InvalidateRect(&corner, TRUE);
-    driver.Pump();
+    Repaint(d);
   }
 };
 

@@ -52,14 +52,11 @@ class SprayDialogs : public effectkit::EffectDialogTest {
     EffectDialogTest::TearDown();
   }
 
-
   // Slider positions as the user leaves them, then the repaint a release
   // makes.
   void SetSliders(CDialog& d, std::vector<std::pair<int, int>> positions) {
     for (auto [id, pos] : positions) d.GetDlgItem(id)->SendMessage(TBM_SETPOS, TRUE, pos);
-    CRect corner(0, 0, 1, 1);
-    d.InvalidateRect(&corner, TRUE);
-    driver.Pump();
+    Repaint(d);
   }
 
   std::vector<COLORREF> Shown(CDialog& d, int id = IDC_EFFECT_PREVIEW) { return Block(d, id, kW, kH); }

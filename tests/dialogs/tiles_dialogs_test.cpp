@@ -36,11 +36,6 @@ class TileDialogs : public EffectDialogTest {
     auto image = std::make_unique<CZnImage>(w, h, GetRValue(c), GetGValue(c), GetBValue(c));
     SetPicture(std::move(image));
   }
-  void Repaint(CDialog& d) {
-    CRect corner(0, 0, 1, 1);
-    d.InvalidateRect(&corner, TRUE);
-    driver.Pump();
-  }
 };
 
 // ---- Sphere tiles ---------------------------------------------------------------------------------

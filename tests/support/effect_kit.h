@@ -200,6 +200,13 @@ class EffectDialogTest : public ::testing::Test {
     driver.OnNextModal(std::move(script));
     return dialog.DoModal();
   }
+  // The repaint a slider's release or a click runs: the top-left pixel of
+  // the client area invalidated with erase, then the messages pumped.
+  void Repaint(CWnd& dialog) {
+    CRect corner(0, 0, 1, 1);
+    dialog.InvalidateRect(&corner, TRUE);
+    driver.Pump();
+  }
   // The w x h block at the top-left corner of a control of the dialog.
   std::vector<COLORREF> Block(CWnd& dialog, int id, int w, int h) {
     return ReadBlock(driver, dialog.GetDlgItem(id), w, h);
