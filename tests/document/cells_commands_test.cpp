@@ -29,15 +29,6 @@ class CellCommands : public effectkit::EffectCommandTest {
     CommitPicture(size.cx, size.cy, Source);
   }
   virtual CSize PictureSize() const { return CSize(kW, kH); }
-
-  // The picture as it was, with `routine` run as a command runs it.
-  std::vector<BYTE> Expected(const std::function<void(CZnImage&)>& routine) const {
-    CZnImage copy(doc->image->width, doc->image->height);
-    effectkit::FillPixels(copy, Source);
-    copy.CopyPixelsToBase();
-    routine(copy);
-    return {copy.pixels, copy.pixels + copy.Stride() * copy.height};
-  }
 };
 
 struct CommandCase {

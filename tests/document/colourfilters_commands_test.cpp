@@ -51,15 +51,6 @@ class ColourFilterCommands : public effectkit::EffectCommandTest {
     return {p[2], p[1], p[0]};
   }
 
-  // The picture `routine` makes of the current picture.
-  std::vector<BYTE> Expected(const std::function<void(CZnImage&)>& routine) const {
-    CZnImage copy(kW, kH);
-    std::copy(doc->image->pixels, doc->image->pixels + doc->image->Stride() * kH, copy.pixels);
-    copy.CopyPixelsToBase();
-    routine(copy);
-    return std::vector<BYTE>(copy.pixels, copy.pixels + copy.Stride() * kH);
-  }
-
   // Command `id`, its dialog given `positions`, is captioned `name`, makes
   // of the picture what `routine` makes of it and records one step under
   // `name`; then it is undone.

@@ -33,15 +33,6 @@ class SprayCommands : public effectkit::EffectCommandTest {
     return std::vector<BYTE>(plane, plane + static_cast<std::size_t>(doc->image->Stride()) * kH);
   }
 
-  // The picture `routine` makes of the start picture.
-  std::vector<BYTE> Expected(const std::function<void(CZnImage&)>& routine) const {
-    CZnImage e(kW, kH, 0, 0, 0);
-    effectkit::FillPixels(e, Varied);
-    e.CopyPixelsToBase();
-    routine(e);
-    return std::vector<BYTE>(e.pixels, e.pixels + static_cast<std::size_t>(e.Stride()) * kH);
-  }
-
   // Runs `id` with `script` answering its dialog (none: no dialog expected).
   void Run(UINT id, std::function<void(CDialog&)> script) {
     if (script) driver->OnNextModal(std::move(script));

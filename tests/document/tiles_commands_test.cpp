@@ -27,37 +27,19 @@ class TileCommands : public effectkit::EffectCommandTest {
   }
 
   // A new picture of w x h, committed as the state the command starts from.
-  void SetPicture(int w, int h) {
-    width0 = w;
-    height0 = h;
-    CommitPicture(w, h, Source);
-    start = Plane();
-  }
-
-  // The picture as it was, with `routine` run on it as a command would.
-  std::vector<BYTE> Expected(const std::function<void(CZnImage&)>& routine) const {
-    CZnImage copy(width0, height0);
-    std::copy(start.begin(), start.end(), copy.pixels);
-    copy.CopyPixelsToBase();
-    routine(copy);
-    return std::vector<BYTE>(copy.pixels, copy.pixels + copy.PlaneSize());
-  }
+  void SetPicture(int w, int h) { CommitPicture(w, h, Source); }
 
   void ExpectNoStep() {
     EXPECT_EQ(doc->historyTop, startState);
     EXPECT_EQ(doc->historyRows.size(), static_cast<std::size_t>(startState + 1));
     EXPECT_EQ(doc->historyRows.back(), "start");
-    EXPECT_EQ(doc->image->width, width0);
-    EXPECT_EQ(doc->image->height, height0);
-    EXPECT_EQ(Plane(), start);
+    EXPECT_EQ(doc->image->width, startWidth);
+    EXPECT_EQ(doc->image->height, startHeight);
+    EXPECT_EQ(Plane(), startPlane);
     EXPECT_EQ(doc->image->basePixels, nullptr);
     EXPECT_TRUE(frame->IsWindowEnabled());
     EXPECT_EQ(lumareth::ui::WaitCursorCount(), 0);
   }
-
-  std::vector<BYTE> start;
-  int width0 = 0;
-  int height0 = 0;
 };
 
 // ---- Each command with its dialog's values ---------------------------------------------------------
@@ -160,7 +142,7 @@ TEST_F(TileCommands, HorizontalRollChangesTheWidthAndUndoRestoresIt) {
   const std::vector<BYTE> rolled = Plane();
   doc->OnUndo();
   EXPECT_EQ(doc->image->width, 1000);
-  EXPECT_EQ(Plane(), start);
+  EXPECT_EQ(Plane(), startPlane);
   doc->OnRedo();
   EXPECT_EQ(doc->image->width, 318);
   EXPECT_EQ(Plane(), rolled);
@@ -171,7 +153,7 @@ TEST_F(TileCommands, VerticalRollChangesTheHeight) {
   effectkit::ProgressSpy spy;
   const std::vector<BYTE> expected = [&] {
     CZnImage copy(3, 40);
-    std::copy(start.begin(), start.end(), copy.pixels);
+    std::copy(startPlane.begin(), startPlane.end(), copy.pixels);
     copy.CopyPixelsToBase();
     copy.RollVertical(0.75, 40);
     return std::vector<BYTE>(copy.pixels, copy.pixels + copy.PlaneSize());
@@ -216,7 +198,7 @@ TEST_F(TileCommands, EnlargeReduceTypesAWidthAndKeepsTheAspect) {
   ExpectOneStep("拡大・縮小");
   doc->OnUndo();
   EXPECT_EQ(doc->image->width, 8);
-  EXPECT_EQ(Plane(), start);
+  EXPECT_EQ(Plane(), startPlane);
 }
 
 TEST_F(TileCommands, EnlargeReduceNearestNeighbour) {

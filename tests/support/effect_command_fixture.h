@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -26,6 +27,9 @@ class EffectCommandTest : public shelltest::ShellTest {
     FillPixels(*doc->image, source);
     ASSERT_TRUE(doc->CommitHistory("start"));
     startState = doc->historyTop;
+    startWidth = w;
+    startHeight = h;
+    startPlane = Plane();
   }
 
   // The history emptied, so that the next committed picture is state 0.
@@ -37,6 +41,16 @@ class EffectCommandTest : public shelltest::ShellTest {
   // The document's plane, stride padding included.
   std::vector<BYTE> Plane() const {
     return std::vector<BYTE>(doc->image->pixels, doc->image->pixels + doc->image->PlaneSize());
+  }
+
+  // The start picture with `routine` run on it as a command runs it (the
+  // base plane copied first).
+  std::vector<BYTE> Expected(const std::function<void(CZnImage&)>& routine) const {
+    CZnImage copy(startWidth, startHeight);
+    std::copy(startPlane.begin(), startPlane.end(), copy.pixels);
+    copy.CopyPixelsToBase();
+    routine(copy);
+    return std::vector<BYTE>(copy.pixels, copy.pixels + copy.PlaneSize());
   }
 
   // Runs command `id`; its dialog gets the clicks, then the slider positions
@@ -69,7 +83,10 @@ class EffectCommandTest : public shelltest::ShellTest {
   }
   void ExpectOneStep(const std::string& row) { ExpectSteps(1, row); }
 
-  // The history state of the last committed picture.
+  // The last committed picture: its plane, its size and its history state.
+  std::vector<BYTE> startPlane;
+  int startWidth = 0;
+  int startHeight = 0;
   int startState = 0;
 };
 
