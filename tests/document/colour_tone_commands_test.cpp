@@ -16,12 +16,7 @@
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
-
-void PrintTo(const Rgb& c, std::ostream* os) { *os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+using effectkit::Rgb;
 
 // The test picture: 16 x 4 pixels spread over the whole range of each channel.
 Rgb Source(int x, int r) {
@@ -43,11 +38,6 @@ class ColourToneCommands : public effectkit::EffectCommandTest {
       const Rgb c = Source(x, r);
       return RGB(c.r, c.g, c.b);
     });
-  }
-
-  Rgb At(const BYTE* plane, int x, int r) const {
-    const BYTE* p = plane + r * doc->image->Stride() + x * 3;
-    return {p[2], p[1], p[0]};
   }
 
   // Every pixel of `plane` against `expected(source)`.

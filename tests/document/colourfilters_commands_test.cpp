@@ -18,11 +18,7 @@
 
 namespace {
 
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
-void PrintTo(const Rgb& c, std::ostream* os) { *os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+using effectkit::Rgb;
 
 Rgb Source(int x, int r) { return {(x * 23 + r * 9) & 0xFF, (x * 11 + r * 37 + 60) & 0xFF, (250 - x * 13 - r * 3) & 0xFF}; }
 
@@ -44,11 +40,6 @@ class ColourFilterCommands : public effectkit::EffectCommandTest {
       const Rgb c = source(x, r);
       return RGB(c.r, c.g, c.b);
     });
-  }
-
-  Rgb At(const BYTE* plane, int x, int r) const {
-    const BYTE* p = plane + r * doc->image->Stride() + x * 3;
-    return {p[2], p[1], p[0]};
   }
 
   // Command `id`, its dialog given `positions`, is captioned `name`, makes

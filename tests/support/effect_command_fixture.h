@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,6 +17,13 @@
 #include "support/effect_kit.h"
 
 namespace effectkit {
+
+// A colour by its channels, compared and printed whole.
+struct Rgb {
+  int r, g, b;
+  bool operator==(const Rgb&) const = default;
+};
+inline void PrintTo(const Rgb& c, std::ostream* os) { *os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
 
 class EffectCommandTest : public shelltest::ShellTest {
  protected:
@@ -51,6 +59,13 @@ class EffectCommandTest : public shelltest::ShellTest {
     copy.CopyPixelsToBase();
     routine(copy);
     return std::vector<BYTE>(copy.pixels, copy.pixels + copy.PlaneSize());
+  }
+
+  // The colour of column x, stored row r of `plane` (laid out as the
+  // document's picture).
+  Rgb At(const BYTE* plane, int x, int r) const {
+    const BYTE* p = plane + r * doc->image->Stride() + x * 3;
+    return {p[2], p[1], p[0]};
   }
 
   // Runs command `id`; its dialog gets the clicks, then the slider positions
