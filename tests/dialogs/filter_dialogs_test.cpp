@@ -75,10 +75,6 @@ class FilterDialogs : public effectkit::EffectDialogTest {
       }
     EXPECT_GT(compared, 0);
   }
-  void SetPos(CDialog& d, int id, int pos) {
-    d.GetDlgItem(id)->SendMessage(TBM_SETPOS, TRUE, pos);
-    Repaint(d);
-  }
   void Click(CDialog& d, int id) {
     driver.Click(&d, id);
     driver.Pump();
@@ -101,7 +97,7 @@ TEST_F(FilterDialogs, BlurAndSharpenPreviewsEqualTheCommandsConvolutionInside) {
       dlg.mode = mode;
       Run(dlg, [&](CDialog& d) {
         EXPECT_EQ(d.GetWindowText(), mode == 1 ? "ぼかし" : "シャープ");
-        SetPos(d, IDC_FILTER_SLIDER1, s);
+        Release(d, IDC_FILTER_SLIDER1, s);
         const Kernel k = mode == 1 ? lumareth::effects::BlurKernel(s) : lumareth::effects::SharpenKernel(s);
         ExpectInteriorEqual(Preview(d), Whole([&](CZnImage& i) { ConvolveShown(i, k); }), k.size / 2);
         driver.Click(&d, IDOK);
@@ -121,7 +117,7 @@ TEST_F(FilterDialogs, UnsharpPreviewEqualsTheCommandsRoutineAndTheAmountFollowsT
     EXPECT_EQ(d.GetDlgItemText(IDC_UNSHARP_LABEL2), "適用");
     EXPECT_EQ(d.GetDlgItemText(IDC_FILTER_ECHO2), "10%");
     EXPECT_FLOAT_EQ(dlg.amount, 0.1f);
-    SetPos(d, IDC_FILTER_SLIDER1, 2);
+    Release(d, IDC_FILTER_SLIDER1, 2);
     // Three steps with the keyboard: no release, yet echo, preview and OK agree.
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(driver.PressKey(d.GetDlgItem(IDC_FILTER_SLIDER2), VK_RIGHT));
     Repaint(d);
@@ -149,7 +145,7 @@ TEST_F(FilterDialogs, FlowOpensWithItsLabelsAndAngleEchoes) {
     EXPECT_EQ(d.GetDlgItemText(IDC_FILTER_ECHO1), "0°");
     EXPECT_EQ(d.GetDlgItemText(IDC_FILTER_ECHO2), "1");
     EXPECT_EQ(SliderMax(d, IDC_FILTER_SLIDER1), 9);
-    SetPos(d, IDC_FILTER_SLIDER1, 2);
+    Release(d, IDC_FILTER_SLIDER1, 2);
     EXPECT_EQ(d.GetDlgItemText(IDC_FILTER_ECHO1), "25°");
     driver.Click(&d, IDOK);
   });
@@ -172,7 +168,7 @@ TEST_F(FilterDialogs, MaxMinPreviewEqualsTheRoutineForEveryShapeAsSeen) {
         EXPECT_EQ(d.GetWindowText(), mode == 0 ? "明るさの最大値" : "明るさの最小値");
         EXPECT_EQ(d.GetDlgItemText(IDC_FILTER_ECHO1), "10");
         Click(d, kFilterOptionIds[shape]);
-        SetPos(d, IDC_FILTER_SLIDER1, 3);
+        Release(d, IDC_FILTER_SLIDER1, 3);
         // The window is clipped to the region, which is the whole picture:
         // the edges agree too.
         ExpectInteriorEqual(Preview(d), Whole([&](CZnImage& i) {
@@ -503,7 +499,7 @@ TEST_F(FilterDialogs, EveryPreviewPaintsTinyPicturesAtItsStrongestSettings) {
     // Each dialog with its sliders at their maxima (every kernel size) and,
     // where it has them, each option clicked in turn.
     auto strongest = [&](CDialog& d, std::initializer_list<int> sliders, int options) {
-      for (int id : sliders) SetPos(d, id, SliderMax(d, id));
+      for (int id : sliders) Release(d, id, SliderMax(d, id));
       for (int i = 0; i < options; ++i) Click(d, kFilterOptionIds[i]);
       d.EndDialog(IDCANCEL);
     };

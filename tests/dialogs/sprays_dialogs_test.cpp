@@ -55,7 +55,7 @@ class SprayDialogs : public effectkit::EffectDialogTest {
   // Slider positions as the user leaves them, then the repaint a release
   // makes.
   void SetSliders(CDialog& d, std::vector<std::pair<int, int>> positions) {
-    for (auto [id, pos] : positions) d.GetDlgItem(id)->SendMessage(TBM_SETPOS, TRUE, pos);
+    for (auto [id, pos] : positions) effectkit::SetSliderPos(d, id, pos);
     Repaint(d);
   }
 

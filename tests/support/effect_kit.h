@@ -107,6 +107,11 @@ inline int SliderMin(const CWnd& dialog, int id) {
 inline int SliderMax(const CWnd& dialog, int id) {
   return static_cast<int>(dialog.GetDlgItem(id)->SendMessage(TBM_GETRANGEMAX));
 }
+// A slider of `dialog` put at `pos` (TBM_SETPOS with a redraw), as the
+// keyboard would leave it: no release follows.
+inline void SetSliderPos(const CWnd& dialog, int id, int pos) {
+  dialog.GetDlgItem(id)->SendMessage(TBM_SETPOS, TRUE, pos);
+}
 // Whether a control of `dialog` is visible.
 inline bool Visible(const CWnd& dialog, int id) { return dialog.GetDlgItem(id)->IsWindowVisible() != FALSE; }
 
@@ -206,6 +211,12 @@ class EffectDialogTest : public ::testing::Test {
     CRect corner(0, 0, 1, 1);
     dialog.InvalidateRect(&corner, TRUE);
     driver.Pump();
+  }
+  // A slider of the dialog at `pos` exactly, then the repaint its release
+  // runs.
+  void Release(CWnd& dialog, int sliderId, int pos) {
+    SetSliderPos(dialog, sliderId, pos);
+    Repaint(dialog);
   }
   // The w x h block at the top-left corner of a control of the dialog.
   std::vector<COLORREF> Block(CWnd& dialog, int id, int w, int h) {
