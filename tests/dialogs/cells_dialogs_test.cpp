@@ -20,7 +20,7 @@ namespace {
 
 using effectkit::EffectDialogTest;
 
-COLORREF Varied(int x, int r) { return RGB((x * 37 + r * 11) % 256, (x * 5 + r * 23) % 256, (x * 13 + r * 3 + 90) % 256); }
+using effectkit::Varied;
 
 struct SliderState {
   int lo, hi, pos;

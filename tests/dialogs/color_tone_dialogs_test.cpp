@@ -111,10 +111,7 @@ int ExpectedLevels(int c, int lo, int hi) {
 }
 
 // ---- Pictures -----------------------------------------------------------------------------
-// Colours of every kind, no two neighbours alike.
-COLORREF Varied(int x, int r) {
-  return RGB((x * 37 + r * 11) % 256, (x * 5 + r * 23) % 256, (x * 13 + r * 3 + 90) % 256);
-}
+using effectkit::Varied;
 // All 256 greys: 64 x 4, grey = 64 × stored row + column.
 COLORREF Ramp(int x, int r) { return Grey(64 * r + x); }
 

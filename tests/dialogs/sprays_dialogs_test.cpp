@@ -27,9 +27,7 @@ using effectkit::SliderMin;
 using effectkit::SliderPos;
 using effectkit::Visible;
 
-COLORREF Varied(int x, int r) {
-  return RGB((x * 37 + r * 11) % 256, (x * 5 + r * 23) % 256, (x * 13 + r * 3 + 90) % 256);
-}
+using effectkit::Varied;
 
 int Clamp(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 

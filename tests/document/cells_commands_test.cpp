@@ -15,7 +15,7 @@
 
 namespace {
 
-COLORREF Source(int x, int r) { return RGB((x * 37 + r * 11) % 256, (x * 5 + r * 23) % 256, (x * 13 + r * 3 + 90) % 256); }
+using effectkit::Varied;
 
 class CellCommands : public effectkit::EffectCommandTest {
  protected:
@@ -26,7 +26,7 @@ class CellCommands : public effectkit::EffectCommandTest {
     EffectCommandTest::SetUp();
     Start();
     const CSize size = PictureSize();
-    CommitPicture(size.cx, size.cy, Source);
+    CommitPicture(size.cx, size.cy, Varied);
   }
   virtual CSize PictureSize() const { return CSize(kW, kH); }
 };

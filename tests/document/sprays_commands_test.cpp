@@ -14,9 +14,7 @@
 
 namespace {
 
-COLORREF Varied(int x, int r) {
-  return RGB((x * 37 + r * 11) % 256, (x * 5 + r * 23) % 256, (x * 13 + r * 3 + 90) % 256);
-}
+using effectkit::Varied;
 
 class SprayCommands : public effectkit::EffectCommandTest {
  protected:

@@ -58,6 +58,12 @@ inline std::vector<COLORREF> IndexBlock(int left, int bottom, int w, int h) {
   return UprightBlock(left, bottom, w, h, IndexColor);
 }
 
+// Colours of every kind, no two neighbours alike: the colour of column x,
+// stored row r.
+inline COLORREF Varied(int x, int r) {
+  return RGB((x * 37 + r * 11) % 256, (x * 5 + r * 23) % 256, (x * 13 + r * 3 + 90) % 256);
+}
+
 // The negative of a colour, channel by channel.
 inline COLORREF Inverted(COLORREF c) {
   return RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c));
