@@ -27,7 +27,6 @@ namespace {
 using effectkit::SliderMax;
 using effectkit::SliderMin;
 using effectkit::SliderPos;
-using effectkit::Visible;
 
 using lumareth::effects::Kernel;
 using lumareth::effects::RowsReversed;
