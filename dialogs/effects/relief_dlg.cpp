@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dialogs/effects/preview_routines.h"
+#include "effects/effect_contract.h"
 #include "effects/light.h"
 #include "res/effect_resource.h"
 #include "res/effect_templates_light.h"
@@ -17,8 +18,6 @@ void Check(CWnd& dialog, int id) {
 }
 
 std::string FeedText(int pos) { return std::to_string(pos) + "分の１"; }
-
-BYTE Clamp(int v) { return static_cast<BYTE>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
 // The twelve pattern radios in the group's order, the index's profile and
 // its shade factor.
@@ -119,8 +118,8 @@ void CChocolateBarDlg::PreviewChocolateBar(CDC* source, CDC* target, int width, 
     for (int c = 0; c < 3; ++c) {
       const int m = static_cast<int>(sum[c] / n);
       mean[c] = static_cast<BYTE>(m);
-      lit[c] = Clamp(m + light);
-      dark[c] = Clamp(m - shade);
+      lit[c] = static_cast<BYTE>(lumareth::effects::LimitChannel(m + light));
+      dark[c] = static_cast<BYTE>(lumareth::effects::LimitChannel(m - shade));
     }
     fill(bx, by, 0, length, 0, width, mean);
     fill(bx, by, 0, length, 0, depth, lit);
