@@ -66,6 +66,15 @@ const UINT kAllIds[] = {32972, 32981, 32982, 32983, 32984, 32985, 32986, 32987, 
                         33060, 33061, 33025, 33026, 33027, 33028, 33029, 33030, 33031, 33032, 33033, 33034,
                         33035, 33036, 33037, 33038, 33039, 33040, 33041, 33042, 33046};
 
+// A command, its caption and history row, its dialog's slider positions and
+// the routine with the values they must give.
+struct RoutineCase {
+  UINT id;
+  const char* name;
+  std::vector<std::pair<int, int>> positions;
+  std::function<void(CZnImage&)> routine;
+};
+
 TEST_F(ColourFilterCommands, AllFortyFiveHaveARowWithTheSharedUpdateRule) {
   EXPECT_EQ(std::size(kAllIds), 45u);
   for (UINT id : kAllIds) {
@@ -94,13 +103,7 @@ TEST_F(ColourFilterCommands, SingleHueOfPureBlueAtNinety) {
 }
 
 TEST_F(ColourFilterCommands, HueGradationsPassTheirSliders) {
-  struct Case {
-    UINT id;
-    const char* name;
-    std::vector<std::pair<int, int>> positions;
-    std::function<void(CZnImage&)> routine;
-  };
-  const Case cases[] = {
+  const RoutineCase cases[] = {
       {ID_HUE_GRADATION_HORIZONTAL, "色相グラデーション（水平）", {}, [](CZnImage& i) { i.HueGradationHorizontal(10, 0); }},
       {ID_HUE_GRADATION_VERTICAL, "色相グラデーション（垂直）", {{1066, -40}, {1067, 25}},
        [](CZnImage& i) { i.HueGradationVertical(25, -40); }},
@@ -306,13 +309,7 @@ TEST_F(ColourFilterCommands, StripesAndDensitiesRememberTheirColours) {
 // ---- Metals -----------------------------------------------------------------------------------------------
 
 TEST_F(ColourFilterCommands, MetalsPassEightyLessTheGloss) {
-  struct Case {
-    UINT id;
-    const char* name;
-    std::vector<std::pair<int, int>> positions;
-    std::function<void(CZnImage&)> routine;
-  };
-  const Case cases[] = {
+  const RoutineCase cases[] = {
       {ID_METAL_GRAY, "金属（グレー）", {}, [](CZnImage& i) { i.MetalGray(70); }},
       {ID_METAL_COLOR, "金属（カラー）", {{1066, 70}}, [](CZnImage& i) { i.MetalColor(10); }},
       {ID_ILLUSTRATION, "イラスト", {{1066, 100}, {1067, 50}}, [](CZnImage& i) { i.Illustration(30, 100); }},
