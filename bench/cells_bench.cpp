@@ -5,57 +5,22 @@
 //   build/bench/cells_bench [repeats [filter]]
 // With a filter, only the routines whose name contains it run (no dialogs).
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <functional>
-#include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_frame.h"
 #include "dialogs/effects/cells_dlg.h"
-#include "document/tessaly_doc.h"
 
 using namespace bench;
 
-namespace {
-
-struct Case {
-  const char* name;
-  std::function<void(CZnImage&)> routine;
-};
-
-void AsCommand(CZnImage& image, const std::function<void(CZnImage&)>& routine) {
-  image.CopyPixelsToBase();
-  routine(image);
-  image.FreeBase();
-}
-
-// The best of `repeats` full repaints of a dialog opened (modeless) on the
-// document's picture.
-double PaintTime(int repeats, CEffectDialog& dialog) {
-  if (!dialog.Create()) return -1;
-  dialog.ShowWindow(SW_SHOW);
-  double best = 1e30;
-  for (int i = 0; i < repeats; ++i) {
-    dialog.Invalidate();
-    const auto start = Clock::now();
-    dialog.UpdateWindow();
-    best = std::min(best, Seconds(start));
-  }
-  dialog.DestroyWindow();
-  return best;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const int repeats = RepeatsArg(argc, argv);
   const char* only = argc > 2 ? argv[2] : nullptr;
   std::printf("frame %d x %d, best of %d runs\n", kWidth, kHeight, repeats);
   const std::vector<BYTE> frame = MakeFrame();
-  const double copy = MemcpyTime(repeats, frame);
-  std::printf("%-40s %9.2f ms   1.00 x memcpy\n", "memcpy of the plane", copy * 1e3);
+  const Columns columns{40, 9, 7};
+  const double copy = PrintMemcpy(columns, repeats, frame);
 
   const std::vector<Case> cases = {
       {"PaintingRankFilter r 1, median", [](CZnImage& im) { im.PaintingRankFilter(1, 4); }},
@@ -74,21 +39,15 @@ int main(int argc, char** argv) {
       {"BeadsDouble r 10, squareness 50", [](CZnImage& im) { im.BeadsDouble(10, 100.0, 10.0, 50); }},
       {"CircleMosaic r 10", [](CZnImage& im) { im.CircleMosaic(10, 0); }},
   };
-  for (const Case& c : cases) {
-    if (only && !std::strstr(c.name, only)) continue;
-    const double t = BestOf(repeats, frame, [&](CZnImage& im) { AsCommand(im, c.routine); });
-    std::printf("%-40s %9.2f ms %7.2f x memcpy\n", c.name, t * 1e3, t / copy);
-  }
+  RunCases(cases, repeats, frame, copy, columns, only);
 
   if (only) return 0;
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lumareth_cells_bench";
   std::filesystem::create_directories(dir);
-  setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  KeepProfileUnder(dir);
   {
     CTessalyDoc doc;
-    doc.image = new CZnImage(kWidth, kHeight);
-    std::memcpy(doc.image->pixels, frame.data(), frame.size());
+    OpenFrame(doc, frame);
     CBeadsDlg beads;
     CCircleMosaicDlg circles;
     CCrystalDlg crystal;

@@ -3,38 +3,24 @@
 // as a ratio to one memcpy of the plane. Run by hand:
 //   build/bench/colourfilters_bench [repeats]
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <vector>
 
 #include "bench/bench_frame.h"
-#include "image/zn_image.h"
 
 using namespace bench;
 
 namespace {
-
-struct Case {
-  const char* name;
-  std::function<void(CZnImage&)> routine;
-};
-
-void AsCommand(CZnImage& image, const std::function<void(CZnImage&)>& routine) {
-  image.CopyPixelsToBase();
-  routine(image);
-  image.FreeBase();
-}
 
 const int kBayer[16] = {0, 128, 32, 160, 192, 64, 224, 96, 48, 176, 16, 144, 240, 112, 208, 80};
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const int repeats = RepeatsArg(argc, argv);
   std::printf("frame %d x %d, best of %d runs\n", kWidth, kHeight, repeats);
   const std::vector<BYTE> frame = MakeFrame();
-  const double copy = MemcpyTime(repeats, frame);
-  std::printf("%-44s %9.2f ms   1.00 x memcpy\n", "memcpy of the plane", copy * 1e3);
+  const Columns columns{44, 9, 6};
+  const double copy = PrintMemcpy(columns, repeats, frame);
   const int w = kWidth, h = kHeight;
   const std::vector<Case> cases = {
       {"ColorFilterTwoColors", [](CZnImage& im) { im.ColorFilterTwoColors(255, 255, 255, 0, 0, 255); }},
@@ -57,9 +43,6 @@ int main(int argc, char** argv) {
       {"MetalColor (70)", [](CZnImage& im) { im.MetalColor(70); }},
       {"MetalGray (70)", [](CZnImage& im) { im.MetalGray(70); }},
   };
-  for (const Case& c : cases) {
-    const double t = BestOf(repeats, frame, [&](CZnImage& im) { AsCommand(im, c.routine); });
-    std::printf("%-44s %9.2f ms %6.2f x memcpy\n", c.name, t * 1e3, t / copy);
-  }
+  RunCases(cases, repeats, frame, copy, columns);
   return 0;
 }

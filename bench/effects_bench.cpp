@@ -6,13 +6,9 @@
 // red frame, region and preview), headless. Run by hand:
 //   build/bench/effects_bench [repeats]
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
-
-#include <cstdlib>
-#include <memory>
 
 #include "bench/bench_frame.h"
 #include "codec/ik5.h"
@@ -24,45 +20,13 @@
 
 using namespace bench;
 
-namespace {
-
-struct Case {
-  const char* name;
-  std::function<void(CZnImage&)> routine;
-};
-
-// What every effect command does around its routine.
-void AsCommand(CZnImage& image, const std::function<void(CZnImage&)>& routine) {
-  image.CopyPixelsToBase();
-  routine(image);
-  image.FreeBase();
-}
-
-// The best of `repeats` full repaints of a dialog opened (modeless) on the
-// document's picture.
-double PaintTime(int repeats, CEffectDialog& dialog) {
-  if (!dialog.Create()) return -1;
-  dialog.ShowWindow(SW_SHOW);
-  double best = 1e30;
-  for (int i = 0; i < repeats; ++i) {
-    dialog.Invalidate();
-    const auto start = Clock::now();
-    dialog.UpdateWindow();
-    best = std::min(best, Seconds(start));
-  }
-  dialog.DestroyWindow();
-  return best;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const int repeats = RepeatsArg(argc, argv);
   std::printf("frame %d x %d, best of %d runs\n", kWidth, kHeight, repeats);
   LoadImagingLibraries();
   const std::vector<BYTE> frame = MakeFrame();
-  const double copy = MemcpyTime(repeats, frame);
-  std::printf("%-40s %9.2f ms   1.00 x memcpy\n", "memcpy of the plane", copy * 1e3);
+  const Columns columns{40, 9, 6};
+  const double copy = PrintMemcpy(columns, repeats, frame);
 
   const std::vector<Case> cases = {
       {"ChangeHSB (40, 30, 20)", [](CZnImage& im) { im.ChangeHSB(40, 30, 20); }},
@@ -78,10 +42,7 @@ int main(int argc, char** argv) {
       {"Posterize (4)", [](CZnImage& im) { im.Posterize(4); }},
       {"TwoTone (128)", [](CZnImage& im) { im.TwoTone(128); }},
   };
-  for (const Case& c : cases) {
-    const double t = BestOf(repeats, frame, [&](CZnImage& im) { AsCommand(im, c.routine); });
-    std::printf("%-40s %9.2f ms %6.2f x memcpy\n", c.name, t * 1e3, t / copy);
-  }
+  RunCases(cases, repeats, frame, copy, columns);
 
   // The whole course: the routine and the snapshot of the new state, against
   // one save of the frame as a JPEG file (quality 100).
@@ -100,12 +61,10 @@ int main(int argc, char** argv) {
 
   // The dialogs paint from the document's picture; the document keeps its
   // working files and profile under the benchmark's own folder.
-  setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  KeepProfileUnder(dir);
   {
     CTessalyDoc doc;
-    doc.image = new CZnImage(kWidth, kHeight);
-    std::memcpy(doc.image->pixels, frame.data(), frame.size());
+    OpenFrame(doc, frame);
     for (int mode = 1; mode <= 5; ++mode) {
       CColorAdjustDlg dialog;
       dialog.mode = mode;

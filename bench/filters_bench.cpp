@@ -30,12 +30,6 @@ namespace {
 const char* const kShapes[9] = {"circle", "square", "diamond", "horizontal", "vertical",
                                 "rising diagonal", "falling diagonal", "cross", "diagonal cross"};
 
-void AsCommand(CZnImage& image, const std::function<void(CZnImage&)>& routine) {
-  image.CopyPixelsToBase();
-  routine(image);
-  image.FreeBase();
-}
-
 bool InShape(int shape, int r, int dx, int dy) {
   switch (shape) {
     case 0: return dx * dx + dy * dy <= r * r;
@@ -72,8 +66,8 @@ double BrutePerPixel(const std::vector<BYTE>& frame, int w, int h, int radius, i
   return Seconds(start) / (static_cast<double>(w) * h);
 }
 
-void Print(const std::string& name, double t, double copy, const char* extra = "") {
-  std::printf("%-48s %9.2f ms %8.2f x memcpy%s\n", name.c_str(), t * 1e3, t / copy, extra);
+void Print(const std::string& name, double t, double copy, const std::string& extra = "") {
+  PrintRow(Columns{48, 9, 8}, name, t, copy, extra);
 }
 
 #ifdef LUMARETH_BENCH_OPENCV
@@ -100,7 +94,7 @@ cv::Mat Element(int shape, int radius) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const int repeats = RepeatsArg(argc, argv);
   const std::string only = argc > 2 ? argv[2] : "";
   auto wanted = [&](const std::string& name) { return name.find(only) != std::string::npos; };
   std::printf("frame %d x %d, best of %d runs (the strong blur and the drawing styles: one run)\n", kWidth, kHeight,
@@ -115,9 +109,8 @@ int main(int argc, char** argv) {
   for (int s : {1, 3, 5}) {
     if (!wanted("Convolve")) break;
     Kernel k = lumareth::effects::RowsReversed(lumareth::effects::BlurKernel(s));
-    const double t = BestOf(repeats, frame, [&](CZnImage& im) {
-      AsCommand(im, [&](CZnImage& image) { image.Convolve(k.Data(), k.size, k.divisor); });
-    });
+    const double t =
+        CommandTime(repeats, frame, [&](CZnImage& image) { image.Convolve(k.Data(), k.size, k.divisor); });
     std::string extra;
 #ifdef LUMARETH_BENCH_OPENCV
     cv::Mat kernel(k.size, k.size, CV_32F);
@@ -127,7 +120,7 @@ int main(int argc, char** argv) {
     });
     extra = "   " + std::to_string(t / cv) + " x filter2D";
 #endif
-    Print("Convolve " + std::to_string(k.size) + " x " + std::to_string(k.size), t, copy, extra.c_str());
+    Print("Convolve " + std::to_string(k.size) + " x " + std::to_string(k.size), t, copy, extra);
   }
 
   const double strong = !wanted("strong blur") ? 0 : BestOf(1, frame, [](CZnImage& im) {
@@ -145,10 +138,8 @@ int main(int argc, char** argv) {
         const std::string name =
             std::string(maximum ? "maximum r " : "minimum r ") + std::to_string(radius) + " " + kShapes[shape];
         if (!wanted(name)) continue;
-        const double t = BestOf(repeats, frame, [&](CZnImage& im) {
-          AsCommand(im, [&](CZnImage& image) {
-            if (maximum) image.MaxBrightness(radius, shape); else image.MinBrightness(radius, shape);
-          });
+        const double t = CommandTime(repeats, frame, [&](CZnImage& image) {
+          if (maximum) image.MaxBrightness(radius, shape); else image.MinBrightness(radius, shape);
         });
         std::string extra;
         if (maximum) {
@@ -163,7 +154,7 @@ int main(int argc, char** argv) {
         });
         extra += "   " + std::to_string(t / cv) + (maximum ? " x dilate" : " x erode");
 #endif
-        Print(name, t, copy, extra.c_str());
+        Print(name, t, copy, extra);
       }
     }
   }

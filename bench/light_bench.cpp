@@ -7,14 +7,12 @@
 // its slowest preview. Run by hand:
 //   build/bench/light_bench [repeats]
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <string>
+#include <functional>
 #include <vector>
 
 #include "bench/bench_frame.h"
 #include "dialogs/effects/light_diffusion_dlg.h"
-#include "document/tessaly_doc.h"
 #include "effects/light.h"
 #include "res/effect_resource.h"
 #include "res/effect_resource_light.h"
@@ -22,17 +20,6 @@
 using namespace bench;
 
 namespace {
-
-struct Case {
-  const char* name;
-  std::function<void(CZnImage&)> routine;
-};
-
-void AsCommand(CZnImage& image, const std::function<void(CZnImage&)>& routine) {
-  image.CopyPixelsToBase();
-  routine(image);
-  image.FreeBase();
-}
 
 // The frame darkened below 128, with spots: one pixel in 10,000 at 255, one
 // in 2,000 at 220, one in 500 at 150.
@@ -67,11 +54,11 @@ long long Sources(const std::vector<BYTE>& plane, BYTE threshold) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const int repeats = RepeatsArg(argc, argv);
   std::printf("frame %d x %d, best of %d runs (light diffusion: one run)\n", kWidth, kHeight, repeats);
   const std::vector<BYTE> frame = MakeFrame();
-  const double copy = MemcpyTime(repeats, frame);
-  std::printf("%-44s %10.2f ms   1.00 x memcpy\n", "memcpy of the plane", copy * 1e3);
+  const Columns columns{44, 10, 8};
+  const double copy = PrintMemcpy(columns, repeats, frame);
 
   const std::vector<BYTE> spotted = SpottedFrame(frame);
   const double a30 = lumareth::effects::DegreesToRadians(30);
@@ -90,11 +77,13 @@ int main(int argc, char** argv) {
           {"snow -30 30 90", [&](CZnImage& im) { im.LightDiffusionSnow(radius, -a30, a30, a90, t); }},
       };
       for (const Shape& s : shapes) {
-        const double seconds = BestOf(1, spotted, [&](CZnImage& im) { AsCommand(im, s.run); });
+        const double seconds = CommandTime(1, spotted, s.run);
         char name[64];
         std::snprintf(name, sizeof name, "%s R %d T %d", s.name, radius, threshold);
-        std::printf("%-44s %10.2f ms %8.2f x memcpy  %lld sources, %.3g sources/s\n", name, seconds * 1e3,
-                    seconds / copy, sources, static_cast<double>(sources) / seconds);
+        char extra[80];
+        std::snprintf(extra, sizeof extra, "  %lld sources, %.3g sources/s", sources,
+                      static_cast<double>(sources) / seconds);
+        PrintRow(columns, name, seconds, copy, extra);
       }
     }
 
@@ -121,19 +110,14 @@ int main(int argc, char** argv) {
        [](CZnImage& im) { im.TwillVerticalHorizontal(10, 100.0, 10.0, 11); }},
       {"TwillDiagonal (10, 100, 10, 1)", [](CZnImage& im) { im.TwillDiagonal(10, 100.0, 0.39, 1); }},
   };
-  for (const Case& c : cases) {
-    const double t = BestOf(repeats, frame, [&](CZnImage& im) { AsCommand(im, c.routine); });
-    std::printf("%-44s %10.2f ms %8.2f x memcpy\n", c.name, t * 1e3, t / copy);
-  }
+  RunCases(cases, repeats, frame, copy, columns);
 
   // The cloud dialog's preview with every pixel of the region a source.
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lumareth_light_bench";
-  setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  KeepProfileUnder(dir);
   {
     CTessalyDoc doc;
-    doc.image = new CZnImage(kWidth, kHeight);
-    std::memcpy(doc.image->pixels, frame.data(), frame.size());
+    OpenFrame(doc, frame);
     CLightDiffusionDlg dialog(CLightDiffusionDlg::Shape::Cloud);
     if (dialog.Create()) {
       dialog.ShowWindow(SW_SHOW);

@@ -7,8 +7,6 @@
 // the spray dialog in its slowest mode, headless. Run by hand:
 //   build/bench/sprays_bench [repeats]
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,41 +14,12 @@
 #include "bench/bench_frame.h"
 #include "dialogs/effects/moving_spray_dlg.h"
 #include "dialogs/effects/spray_dlg.h"
-#include "document/tessaly_doc.h"
 #include "platform/ui/window.h"
 #include "res/effect_resource_sprays.h"
 
 using namespace bench;
 
 namespace {
-
-struct Case {
-  std::string name;
-  std::function<void(CZnImage&)> routine;
-};
-
-void AsCommand(CZnImage& image, const std::function<void(CZnImage&)>& routine) {
-  image.CopyPixelsToBase();
-  routine(image);
-  image.FreeBase();
-}
-
-// The best of `repeats` full repaints of a dialog opened (modeless) on the
-// document's picture; `setup` runs once it is open.
-double PaintTime(int repeats, CEffectDialog& dialog, const std::function<void(CEffectDialog&)>& setup = nullptr) {
-  if (!dialog.Create()) return -1;
-  dialog.ShowWindow(SW_SHOW);
-  if (setup) setup(dialog);
-  double best = 1e30;
-  for (int i = 0; i < repeats; ++i) {
-    dialog.Invalidate();
-    const auto start = Clock::now();
-    dialog.UpdateWindow();
-    best = std::min(best, Seconds(start));
-  }
-  dialog.DestroyWindow();
-  return best;
-}
 
 std::vector<Case> Cases() {
   const COLORREF c = RGB(200, 60, 30);
@@ -96,25 +65,20 @@ std::vector<Case> Cases() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const int repeats = RepeatsArg(argc, argv);
   std::printf("frame %d x %d, best of %d runs\n", kWidth, kHeight, repeats);
   const std::vector<BYTE> frame = MakeFrame();
-  const double copy = MemcpyTime(repeats, frame);
-  std::printf("%-40s %9.2f ms   1.00 x memcpy\n", "memcpy of the plane", copy * 1e3);
-  for (const Case& c : Cases()) {
-    const double t = BestOf(repeats, frame, [&](CZnImage& im) { AsCommand(im, c.routine); });
-    std::printf("%-40s %9.2f ms %7.2f x memcpy\n", c.name.c_str(), t * 1e3, t / copy);
-  }
+  const Columns columns{40, 9, 7};
+  const double copy = PrintMemcpy(columns, repeats, frame);
+  RunCases(Cases(), repeats, frame, copy, columns);
 
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lumareth_sprays_bench";
   std::filesystem::create_directories(dir);
-  setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  KeepProfileUnder(dir);
   {
     lumareth::ui::SetDesktopSize(1920, 1080);
     CTessalyDoc doc;
-    doc.image = new CZnImage(kWidth, kHeight);
-    std::memcpy(doc.image->pixels, frame.data(), frame.size());
+    OpenFrame(doc, frame);
     for (int direction : {0, 4}) {
       CMovingSprayDlg dialog;
       const double t = PaintTime(repeats, dialog, [direction](CEffectDialog& d) {

@@ -11,14 +11,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 
 #include "bench/bench_frame.h"
 #include "dialogs/effects/moving_spray_dlg.h"
 #include "dialogs/effects/spray_dlg.h"
-#include "document/tessaly_doc.h"
 #include "platform/ui/window.h"
 #include "platform/wx/backend.h"
 #include "platform/wx/services.h"
@@ -28,38 +26,19 @@ using namespace bench;
 
 namespace {
 
+// The toolkit's own repaint of what changed, done now.
 void Flush() {
   if (wxEventLoopBase* loop = wxEventLoopBase::GetActive(); loop && !loop->IsYielding())
     loop->YieldFor(wxEVT_CATEGORY_ALL);
 }
 
-// The best of `repeats` paints: the dialog invalidated, painted, and the
-// toolkit's own repaint of what changed done.
-double PaintTime(int repeats, CEffectDialog& dialog, const std::function<void(CEffectDialog&)>& setup = nullptr) {
-  if (!dialog.Create()) return -1;
-  dialog.ShowWindow(SW_SHOW);
-  if (setup) setup(dialog);
-  for (int i = 0; i < 20; ++i) Flush();
-  double best = 1e30;
-  for (int i = 0; i < repeats; ++i) {
-    dialog.Invalidate();
-    const auto start = Clock::now();
-    dialog.UpdateWindow();
-    Flush();
-    best = std::min(best, Seconds(start));
-  }
-  dialog.DestroyWindow();
-  return best;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const int repeats = RepeatsArg(argc, argv);
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lumareth_sprays_wx_bench";
   std::filesystem::create_directories(dir);
-  setenv("XDG_CACHE_HOME", (dir / "cache").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+  KeepProfileUnder(dir);
   setenv("NO_AT_BRIDGE", "1", 1);
   wxApp::SetInstance(new wxApp);
   int toolkitArgc = 1;
@@ -79,21 +58,20 @@ int main(int argc, char** argv) {
     const std::vector<BYTE> frame = MakeFrame();
     {
       CTessalyDoc doc;
-      doc.image = new CZnImage(kWidth, kHeight);
-      std::memcpy(doc.image->pixels, frame.data(), frame.size());
+      OpenFrame(doc, frame);
       for (int direction : {0, 4}) {
         CMovingSprayDlg dialog;
         const double t = PaintTime(repeats, dialog, [direction](CEffectDialog& d) {
           d.GetDlgItem(IDC_MOVING_DIRECTION)->SendMessage(CB_SETCURSEL, static_cast<WPARAM>(direction));
           static_cast<CMovingSprayDlg&>(d).OnSelChangeDirection();
-        });
+        }, Flush);
         std::printf("moving-spray dialog, direction %d: paint %9.2f ms\n", direction, t * 1e3);
       }
       CSprayDlg oil;
       oil.mode = 11;
       const double t = PaintTime(repeats, oil, [](CEffectDialog& d) {
         d.GetDlgItem(IDC_SPRAY_SLIDER1)->SendMessage(TBM_SETPOS, TRUE, 5);
-      });
+      }, Flush);
       std::printf("spray dialog, oil painting r 5:  paint %9.2f ms\n", t * 1e3);
     }
     lumareth::ui::ResetWindowSystem();

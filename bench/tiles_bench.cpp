@@ -4,7 +4,6 @@
 // second. Run by hand:
 //   build/bench/tiles_bench [repeats]
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,17 +15,11 @@ using namespace bench;
 
 namespace {
 
-struct Case {
+struct TileCase {
   std::string name;
   std::function<void(CZnImage&)> routine;
   long long tiles = 0;  // tiles painted, where counted
 };
-
-void AsCommand(CZnImage& image, const std::function<void(CZnImage&)>& routine) {
-  image.CopyPixelsToBase();
-  routine(image);
-  image.FreeBase();
-}
 
 // How many tiles a tiling of the frame paints.
 long long TileCount(int side, int kind) {
@@ -43,13 +36,13 @@ long long TileCount(int side, int kind) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int repeats = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+  const int repeats = RepeatsArg(argc, argv);
   std::printf("frame %d x %d, best of %d runs\n", kWidth, kHeight, repeats);
   const std::vector<BYTE> frame = MakeFrame();
-  const double copy = MemcpyTime(repeats, frame);
-  std::printf("%-44s %9.2f ms   1.00 x memcpy\n", "memcpy of the plane", copy * 1e3);
+  const Columns columns{44, 9, 7};
+  const double copy = PrintMemcpy(columns, repeats, frame);
 
-  std::vector<Case> cases;
+  std::vector<TileCase> cases;
   const char* kinds[3] = {"TileTriangles", "TileRhombuses", "TileHexagons"};
   for (int side : {5, 20, 100})
     for (int kind = 0; kind < 3; ++kind)
@@ -60,7 +53,7 @@ int main(int argc, char** argv) {
                          if (kind == 2) im.TileHexagons(side);
                        },
                        TileCount(side, kind)});
-  const std::vector<Case> more = {
+  const std::vector<TileCase> more = {
       {"TileDiscs (20, 0.8)", [](CZnImage& im) { im.TileDiscs(20, 0.8, 0, 0, 0); }},
       {"TileSpheres (20, 5, 50, 0.8, light 2)", [](CZnImage& im) { im.TileSpheres(20, 5, 50, 0.8, 0, 0, 0, 2); }},
       {"TileRoundedBumps (20, 5, 50, 0.8)", [](CZnImage& im) { im.TileRoundedBumps(20, 5, 50, 0.8); }},
@@ -77,11 +70,11 @@ int main(int argc, char** argv) {
       {"ReducedImageKaleidoscope (10)", [](CZnImage& im) { im.ReducedImageKaleidoscope(10); }},
   };
   cases.insert(cases.end(), more.begin(), more.end());
-  for (const Case& c : cases) {
-    const double t = BestOf(repeats, frame, [&](CZnImage& im) { AsCommand(im, c.routine); });
-    std::printf("%-44s %9.2f ms %7.2f x memcpy", c.name.c_str(), t * 1e3, t / copy);
-    if (c.tiles > 0) std::printf("  %9lld tiles, %6.2f M tiles/s", c.tiles, c.tiles / t / 1e6);
-    std::printf("\n");
+  for (const TileCase& c : cases) {
+    const double t = CommandTime(repeats, frame, c.routine);
+    char extra[64] = "";
+    if (c.tiles > 0) std::snprintf(extra, sizeof extra, "  %9lld tiles, %6.2f M tiles/s", c.tiles, c.tiles / t / 1e6);
+    PrintRow(columns, c.name, t, copy, extra);
   }
   return 0;
 }

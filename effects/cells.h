@@ -35,6 +35,18 @@ struct CellPlane {
   const BYTE* Nearest(int x, int y) const {
     return At(x < 0 ? 0 : (x >= width ? width - 1 : x), y < 0 ? 0 : (y >= height ? height - 1 : y));
   }
+  // The pixel a window position (x, y) reads, the window mirrored through
+  // (cx, cy) where it leaves the plane: the pixel itself, else its mirror
+  // image through (cx, cy), left-right, top-bottom, else the nearest inside.
+  const BYTE* Mirrored(int cx, int cy, int x, int y) const {
+    if (Inside(x, y)) return At(x, y);
+    const int mx = 2 * cx - x;
+    const int my = 2 * cy - y;
+    if (Inside(mx, my)) return At(mx, my);
+    if (Inside(mx, y)) return At(mx, y);
+    if (Inside(x, my)) return At(x, my);
+    return Nearest(x, y);
+  }
 };
 
 using RowDone = void (*)();

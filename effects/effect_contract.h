@@ -27,6 +27,9 @@ inline BYTE StoreChannel(double value) {
   return static_cast<BYTE>(static_cast<int>(value));
 }
 
+// An integer channel value limited to 0..255.
+inline int LimitChannel(int value) { return value < 0 ? 0 : (value > 255 ? 255 : value); }
+
 // Luma sums. The three products are the same everywhere; the order of the
 // additions is not, and it decides the last bit at exact boundaries.
 // Tone primitives and most routines: (0.30 R + 0.59 G) + 0.11 B.

@@ -68,19 +68,6 @@ void MakePolygons(GlassShape shape, int n, int u, int a, int b, CRgn& first, CRg
   }
 }
 
-// The pixel a window position (x, y) of the cell with corner (n, u) reads:
-// itself, or its mirror image through the corner, left-right, top-bottom,
-// or the nearest inside pixel.
-const BYTE* CellPixel(const CellPlane& source, int n, int u, int x, int y) {
-  if (source.Inside(x, y)) return source.At(x, y);
-  const int mx = 2 * n - x;
-  const int my = 2 * u - y;
-  if (source.Inside(mx, my)) return source.At(mx, my);
-  if (source.Inside(mx, y)) return source.At(mx, y);
-  if (source.Inside(x, my)) return source.At(x, my);
-  return source.Nearest(x, y);
-}
-
 // Whether the rectangle of rows top..top + rows - 1 and columns left..left +
 // columns - 1 has a pixel inside the plane.
 bool Overlaps(const CellPlane& plane, int left, int top, int columns, int rows) {
@@ -93,7 +80,7 @@ void GlassCell(const CellPlane& source, const CellPlane& target, GlassShape shap
   std::size_t k = 0;
   for (int y = u + layout.collectFrom; y < u + layout.collectFrom + layout.collectRows; ++y)
     for (int x = n - a; x < n + a; ++x, ++k) {
-      const BYTE* p = CellPixel(source, n, u, x, y);
+      const BYTE* p = source.Mirrored(n, u, x, y);
       for (int c = 0; c < 3; ++c) values[c][k] = p[c];
     }
   const int last = static_cast<int>(k) - 1;

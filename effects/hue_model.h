@@ -59,52 +59,48 @@ inline int TruncHue(double value) {
   return static_cast<int>(value);
 }
 
-// The new colour from luma y, strength s and the angle: red = y + s sin θ,
-// blue = y + s cos θ, green = y + s × (−0.3 sin θ − 0.11 cos θ) × (1/0.59).
 struct HueRgb {
   BYTE red, green, blue;
 };
 
-// The effect routines: Y = (0.30 R + 0.59 G) + 0.11 B limited to 0..255,
-// U = (0.7 R − 0.59 G) − 0.11 B, V = (0.89 B − 0.30 R) − 0.59 G, S = √(U² + V²)
-// limited to 0..255.
-inline HueRgb HueRoutineColor(BYTE r, BYTE g, BYTE b, const HueAngle& a) {
-  double y = 0.30 * r + 0.59 * g + 0.11 * b;
-  const double u = 0.7 * r - 0.59 * g - 0.11 * b;
-  const double v = 0.89 * b - 0.30 * r - 0.59 * g;
-  double s = std::sqrt(u * u + v * v);
+// The new colour from luma y and strength s, y limited to 0..255 and s to
+// at most 255 first: red = y + s sin θ, blue = y + s cos θ,
+// green = y + s × (−0.3 sin θ − 0.11 cos θ) × (1/0.59).
+inline HueRgb HueFromLumaAndStrength(double y, double s, const HueAngle& a) {
   y = y > 255.0 ? 255.0 : (y < 0.0 ? 0.0 : y);
   s = s > 255.0 ? 255.0 : s;
   return {StoreChannel(y + s * a.sine), StoreChannel(y + s * (-0.3 * a.sine - 0.11 * a.cosine) * kOneIn059),
           StoreChannel(y + s * a.cosine)};
 }
 
-// The previews of the single-hue and hue-gradation dialogs: Y = (0.59 G +
-// 0.11 B) + 0.3 R, the blue difference 0.89 B − (0.59 G + 0.3 R), the red
-// difference (0.7 R − 0.59 G) − 0.11 B, the strength √(blue² + red²); the
-// new colour as sin θ × C + Y and so on.
-inline HueRgb HueDialogColor(BYTE r, BYTE g, BYTE b, const HueAngle& a) {
-  double y = (0.59 * g + 0.11 * b) + 0.3 * r;
+// The effect routines: Y = (0.30 R + 0.59 G) + 0.11 B limited to 0..255,
+// U = (0.7 R − 0.59 G) − 0.11 B, V = (0.89 B − 0.30 R) − 0.59 G, S = √(U² + V²)
+// limited to 0..255.
+inline HueRgb HueRoutineColor(BYTE r, BYTE g, BYTE b, const HueAngle& a) {
+  const double u = 0.7 * r - 0.59 * g - 0.11 * b;
+  const double v = 0.89 * b - 0.30 * r - 0.59 * g;
+  return HueFromLumaAndStrength(0.30 * r + 0.59 * g + 0.11 * b, std::sqrt(u * u + v * v), a);
+}
+
+// The dialogs' preview model given the luma `y` (each preview sums it in
+// its own order): the blue difference 0.89 B − (0.59 G + 0.3 R), the red
+// difference (0.7 R − 0.59 G) − 0.11 B, the strength √(blue² + red²).
+inline HueRgb HueDialogColorWithLuma(double y, BYTE r, BYTE g, BYTE b, const HueAngle& a) {
   const double blueDiff = 0.89 * b - (0.59 * g + 0.3 * r);
   const double redDiff = (0.7 * r - 0.59 * g) - 0.11 * b;
-  double c = std::sqrt(blueDiff * blueDiff + redDiff * redDiff);
-  y = y > 255.0 ? 255.0 : (y < 0.0 ? 0.0 : y);
-  c = c > 255.0 ? 255.0 : c;
-  return {StoreChannel(a.sine * c + y), StoreChannel((a.sine * -0.3 - a.cosine * 0.11) * c * kOneIn059 + y),
-          StoreChannel(a.cosine * c + y)};
+  return HueFromLumaAndStrength(y, std::sqrt(blueDiff * blueDiff + redDiff * redDiff), a);
+}
+
+// The previews of the single-hue and hue-gradation dialogs: the dialogs'
+// model with Y = (0.59 G + 0.11 B) + 0.3 R.
+inline HueRgb HueDialogColor(BYTE r, BYTE g, BYTE b, const HueAngle& a) {
+  return HueDialogColorWithLuma((0.59 * g + 0.11 * b) + 0.3 * r, r, g, b, a);
 }
 
 // The hexagon preview: the dialogs' model with the luma summed as
 // (0.3 R + 0.59 G) + 0.11 B.
 inline HueRgb HueHexagonPreviewColor(BYTE r, BYTE g, BYTE b, const HueAngle& a) {
-  double y = (0.3 * r + 0.59 * g) + 0.11 * b;
-  const double blueDiff = 0.89 * b - (0.59 * g + 0.3 * r);
-  const double redDiff = (0.7 * r - 0.59 * g) - 0.11 * b;
-  double c = std::sqrt(blueDiff * blueDiff + redDiff * redDiff);
-  y = y > 255.0 ? 255.0 : (y < 0.0 ? 0.0 : y);
-  c = c > 255.0 ? 255.0 : c;
-  return {StoreChannel(a.sine * c + y), StoreChannel((a.sine * -0.3 - a.cosine * 0.11) * c * kOneIn059 + y),
-          StoreChannel(a.cosine * c + y)};
+  return HueDialogColorWithLuma((0.3 * r + 0.59 * g) + 0.11 * b, r, g, b, a);
 }
 
 // The angle of the vector (dx, dy), its first component on the sine side,

@@ -83,19 +83,9 @@ CPoint TriangleLattice::A(int band, int i) const {
 }
 
 LatticeTile HexagonTile(const TriangleLattice& l, int band, int i) {
-  LatticeTile t;
-  t.v[0] = l.A(band, i);
-  t.v[1] = l.B(band, i);
-  t.v[2] = l.A(band + 2, i);
-  t.v[3] = l.A(band + 2, i + 1);
-  t.v[4] = l.C(band, i + 1);
-  t.v[5] = l.A(band, i + 1);
-  t.count = 6;
-  t.firstRow = t.v[0].y;
-  t.lastRow = t.v[2].y;
-  t.left = t.v[1].x;
-  t.right = t.v[4].x;
-  return t;
+  return MakeTile({l.A(band, i), l.B(band, i), l.A(band + 2, i), l.A(band + 2, i + 1), l.C(band, i + 1),
+                   l.A(band, i + 1)},
+                  0, 2, 1, 4);
 }
 
 }  // namespace lumareth::effects

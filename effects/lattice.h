@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "platform/base/geometry.h"
 
@@ -107,6 +108,20 @@ struct LatticeTile {
   int left = 0, firstRow = 0, right = 0, lastRow = 0;
 };
 
+// A tile of `vertices` (region order, at most six): its rows run from the y
+// of vertex `first` to the y of vertex `last`, its columns from the x of
+// vertex `leftmost` to the x of vertex `rightmost`.
+inline LatticeTile MakeTile(std::initializer_list<CPoint> vertices, int first, int last, int leftmost,
+                            int rightmost) {
+  LatticeTile t;
+  for (const CPoint& p : vertices) t.v[t.count++] = p;
+  t.firstRow = t.v[first].y;
+  t.lastRow = t.v[last].y;
+  t.left = t.v[leftmost].x;
+  t.right = t.v[rightmost].x;
+  return t;
+}
+
 // The hexagon of band M, point i: A[M][i], B[M][i], A[M + 2][i], A[M + 2][i + 1],
 // C[M][i + 1], A[M][i + 1]; rows A[M][i].y .. A[M + 2][i].y, columns B[M][i].x ..
 // C[M][i + 1].x.
@@ -121,26 +136,8 @@ template <class Tile, class Band>
 void ForEachTriangle(const TriangleLattice& l, int points, Tile&& tile, Band&& band) {
   for (int m = 0; m < l.RowCount(); ++m) {
     for (int i = 0; i + 2 <= points; ++i) {
-      LatticeTile down;
-      down.v[0] = l.A(m, i);
-      down.v[1] = l.B(m, i);
-      down.v[2] = l.C(m, i);
-      down.count = 3;
-      down.firstRow = down.v[0].y;
-      down.lastRow = down.v[1].y;
-      down.left = down.v[1].x;
-      down.right = down.v[2].x;
-      tile(down);
-      LatticeTile up;
-      up.v[0] = l.A(m, i);
-      up.v[1] = l.A(m, i + 1);
-      up.v[2] = l.C(m, i);
-      up.count = 3;
-      up.firstRow = up.v[0].y;
-      up.lastRow = up.v[2].y;
-      up.left = up.v[0].x;
-      up.right = up.v[1].x;
-      tile(up);
+      tile(MakeTile({l.A(m, i), l.B(m, i), l.C(m, i)}, 0, 1, 1, 2));
+      tile(MakeTile({l.A(m, i), l.A(m, i + 1), l.C(m, i)}, 0, 2, 0, 1));
     }
     band(m);
   }
@@ -157,17 +154,8 @@ void ForEachRhombus(const TriangleLattice& l, int points, Tile&& tile, Band&& ba
     for (int k = 0; k < bands; ++k) {
       const int m = 2 * k + pass;
       for (int i = pass == 0 ? 1 : 0; i + 2 <= points; ++i) {
-        LatticeTile t;
-        t.v[0] = l.A(m, i);
-        t.v[1] = l.B(m, i);
-        t.v[2] = pass == 0 ? l.C(m + 1, i - 1) : l.C(m + 1, i);
-        t.v[3] = l.C(m, i);
-        t.count = 4;
-        t.firstRow = t.v[0].y;
-        t.lastRow = t.v[2].y;
-        t.left = t.v[1].x;
-        t.right = t.v[3].x;
-        tile(t);
+        const CPoint t = pass == 0 ? l.C(m + 1, i - 1) : l.C(m + 1, i);
+        tile(MakeTile({l.A(m, i), l.B(m, i), t, l.C(m, i)}, 0, 2, 1, 3));
       }
       band(m);
     }

@@ -87,13 +87,8 @@ void RandomPolygons(CZnImage& image, int columns, int rows, bool triangles) {
     image.KeepBase();
     return;
   }
-  lumareth::effects::TileGrid grid;
-  grid.in = image.basePixels;
-  grid.out = image.pixels;
-  grid.width = image.width;
-  grid.height = image.height;
-  grid.rowBytes = static_cast<std::size_t>(image.Stride());
-  lumareth::effects::PaintRandomPolygons(grid, columns, rows, triangles, [] { ProgressStep(); });
+  lumareth::effects::PaintRandomPolygons(lumareth::effects::PictureGrid(image), columns, rows, triangles,
+                                        [] { ProgressStep(); });
 }
 
 }  // namespace

@@ -15,24 +15,13 @@ namespace lumareth::effects {
 
 namespace {
 
-// The pixel a window position (x, y) of the window centred on (cx, cy) reads.
-const BYTE* WindowPixel(const CellPlane& source, int cx, int cy, int x, int y) {
-  if (source.Inside(x, y)) return source.At(x, y);
-  const int mx = 2 * cx - x;
-  const int my = 2 * cy - y;
-  if (source.Inside(mx, my)) return source.At(mx, my);
-  if (source.Inside(mx, y)) return source.At(mx, y);
-  if (source.Inside(x, my)) return source.At(x, my);
-  return source.Nearest(x, y);
-}
-
 // One pixel from its gathered and sorted window.
 void FilterByGathering(const CellPlane& source, const CellPlane& target, int r, int rank, int cx, int cy,
                        std::array<std::vector<BYTE>, 3>& window) {
   std::size_t k = 0;
   for (int y = cy - r; y <= cy + r; ++y)
     for (int x = cx - r; x <= cx + r; ++x, ++k) {
-      const BYTE* p = WindowPixel(source, cx, cy, x, y);
+      const BYTE* p = source.Mirrored(cx, cy, x, y);
       for (int c = 0; c < 3; ++c) window[c][k] = p[c];
     }
   BYTE* out = target.At(cx, cy);

@@ -122,8 +122,6 @@ namespace {
 using lumareth::effects::PaintCylinderBlock;
 using lumareth::effects::PaintTwill;
 
-BYTE Clamp(int v) { return static_cast<BYTE>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
-
 // One chocolate block (stored rows y0..y0 + l - 1, columns x0..x0 + w - 1):
 // its truncated mean, a lit rim on the left and at the top on screen, a
 // shaded one on the right and at the bottom, each pixel only inside the
@@ -149,8 +147,8 @@ void PaintChocolateBlock(CZnImage& image, long long x0, long long y0, int w, int
   for (int k = 0; k < 3; ++k) {
     const int m = static_cast<int>(static_cast<double>(sum[k]) / static_cast<double>(count));
     mean[k] = static_cast<BYTE>(m);
-    lit[k] = Clamp(m + lightShift);
-    dark[k] = Clamp(m - darkShift);
+    lit[k] = static_cast<BYTE>(lumareth::effects::LimitChannel(m + lightShift));
+    dark[k] = static_cast<BYTE>(lumareth::effects::LimitChannel(m - darkShift));
   }
   // Rows ya..yb - 1 and columns xa..xb - 1, cut to the picture, in `colour`.
   const auto fill = [&](long long ya, long long yb, long long xa, long long xb, const BYTE* colour) {

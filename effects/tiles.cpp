@@ -133,16 +133,6 @@ void PaintDiscTiles(const TileGrid& grid, DiscStyle style, const DiscTileParams&
   ForEachHexagon(lattice, points, cell, [&](int) { band(lattice.BandHeight()); });
 }
 
-}  // namespace lumareth::effects
-
-// ---- The routines ---------------------------------------------------------------------------
-
-namespace {
-
-using lumareth::effects::DiscStyle;
-using lumareth::effects::DiscTileParams;
-using lumareth::effects::TileGrid;
-
 TileGrid PictureGrid(CZnImage& image) {
   TileGrid grid;
   grid.in = image.basePixels;
@@ -152,6 +142,16 @@ TileGrid PictureGrid(CZnImage& image) {
   grid.rowBytes = static_cast<std::size_t>(image.Stride());
   return grid;
 }
+
+}  // namespace lumareth::effects
+
+// ---- The routines ---------------------------------------------------------------------------
+
+namespace {
+
+using lumareth::effects::DiscStyle;
+using lumareth::effects::DiscTileParams;
+using lumareth::effects::PictureGrid;
 
 void AdvanceProgress(int bandHeight) { ProgressStep(bandHeight); }
 

@@ -12,6 +12,8 @@
 #include "effects/lattice.h"
 #include "platform/base/types.h"
 
+class CZnImage;
+
 namespace lumareth::effects {
 
 // Where the painters read and write. `in` and `out` may be the same buffer
@@ -26,6 +28,16 @@ struct TileGrid {
   const BYTE* In(int x, int y) const { return in + static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x) * 3; }
   BYTE* Out(int x, int y) const { return out + static_cast<std::size_t>(y) * rowBytes + static_cast<std::size_t>(x) * 3; }
 };
+
+// The grid of an effect on a picture: read from its base plane, painted into
+// its pixels, rows a stride apart.
+TileGrid PictureGrid(CZnImage& image);
+
+// The grid of a preview region of w x h: read from `in`, painted into `out`,
+// both with rows packed at three bytes a pixel.
+inline TileGrid PreviewBufferGrid(const BYTE* in, BYTE* out, int w, int h) {
+  return TileGrid{in, out, w, h, static_cast<std::size_t>(w) * 3};
+}
 
 // The side lengths a lattice can be built with: at least 2 (a band at least
 // one row high) and small enough that no coordinate leaves an int.

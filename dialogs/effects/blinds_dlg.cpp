@@ -29,25 +29,6 @@ const BlindsMode kModes[6] = {
     {"ブラインド（縦横)", "明暗１", "明暗２"},      {"ブラインド（両斜め)", "明暗１", "明暗２"},
 };
 
-EffectFrameOptions BlindsOptions() {
-  EffectFrameOptions o;
-  o.waitCursor = false;
-  return o;
-}
-
-EffectFrameOptions BevelOptions() {
-  EffectFrameOptions o;
-  o.region = EffectFrameOptions::Region::WholeImage;
-  return o;
-}
-
-void SetSlider(CWnd& dialog, int id, int low, int high, int pos) {
-  if (auto* slider = static_cast<CSliderCtrl*>(dialog.GetDlgItem(id))) {
-    slider->SetRange(low, high, TRUE);
-    slider->SetPos(pos);
-  }
-}
-
 // Every pixel of `from` moved by phase(x, y)'s shift into `to`.
 template <typename Phase>
 void ShiftArea(const std::vector<BYTE>& from, std::vector<BYTE>& to, int w, int h, int width, double strength,
@@ -63,7 +44,7 @@ void ShiftArea(const std::vector<BYTE>& from, std::vector<BYTE>& to, int w, int 
 }  // namespace
 
 // ---- Blinds -----------------------------------------------------------------------------------
-CBlindsDlg::CBlindsDlg(CWnd* pParent) : CEffectDialog(BlindsTemplate(), BlindsOptions(), pParent) {
+CBlindsDlg::CBlindsDlg(CWnd* pParent) : CEffectDialog(BlindsTemplate(), EffectFrameOptions::NoWaitCursor(), pParent) {
   BindSliderEcho(IDC_LIGHT_SLIDER1, IDC_LIGHT_ECHO1);
   BindSliderEcho(IDC_LIGHT_SLIDER2, IDC_LIGHT_ECHO2);
   BindSliderEcho(IDC_LIGHT_SLIDER3, IDC_LIGHT_ECHO3);
@@ -78,9 +59,9 @@ void CBlindsDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CBlindsDlg::OnInitDialog() {
   CEffectDialog::OnInitDialog();
-  SetSlider(*this, IDC_LIGHT_SLIDER1, 10, 150, 30);
-  SetSlider(*this, IDC_LIGHT_SLIDER2, -255, 255, 30);
-  SetSlider(*this, IDC_LIGHT_SLIDER3, -255, 255, 30);
+  SetSlider(IDC_LIGHT_SLIDER1, 10, 150, 30);
+  SetSlider(IDC_LIGHT_SLIDER2, -255, 255, 30);
+  SetSlider(IDC_LIGHT_SLIDER3, -255, 255, 30);
   if (mode >= 0 && mode <= 5) {
     const BlindsMode& m = kModes[mode];
     SetWindowText(m.caption);
@@ -128,7 +109,7 @@ void CBlindsDlg::RunPreview(CDC* source, CDC* target, int w, int h) {
 }
 
 // ---- Button bevel -------------------------------------------------------------------------------
-CButtonBevelDlg::CButtonBevelDlg(CWnd* pParent) : CEffectDialog(ButtonBevelTemplate(), BevelOptions(), pParent) {
+CButtonBevelDlg::CButtonBevelDlg(CWnd* pParent) : CEffectDialog(ButtonBevelTemplate(), EffectFrameOptions::WholeImageRegion(), pParent) {
   BindSliderEcho(IDC_LIGHT_SLIDER1, IDC_LIGHT_ECHO1);
   BindSliderEcho(IDC_LIGHT_SLIDER2, IDC_LIGHT_ECHO2);
   BindSliderEcho(IDC_LIGHT_SLIDER3, IDC_LIGHT_ECHO3);
@@ -154,9 +135,9 @@ BOOL CButtonBevelDlg::OnInitDialog() {
     overview->MoveWindow(15, 15, size.cx, size.cy, TRUE);
   }
   const int side = W > H ? H : W;
-  SetSlider(*this, IDC_LIGHT_SLIDER1, 0, side / 2, side / 20);
-  SetSlider(*this, IDC_LIGHT_SLIDER2, -255, 255, 128);
-  SetSlider(*this, IDC_LIGHT_SLIDER3, -255, 255, 128);
+  SetSlider(IDC_LIGHT_SLIDER1, 0, side / 2, side / 20);
+  SetSlider(IDC_LIGHT_SLIDER2, -255, 255, 128);
+  SetSlider(IDC_LIGHT_SLIDER3, -255, 255, 128);
   return TRUE;
 }
 

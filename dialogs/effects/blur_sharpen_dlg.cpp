@@ -6,12 +6,6 @@
 
 namespace {
 
-EffectFrameOptions FrameOptions() {
-  EffectFrameOptions options;
-  options.progressId = IDC_EFFECT_PROGRESS;
-  return options;
-}
-
 const char* CaptionOf(int mode) {
   switch (mode) {
     case 1: return "ぼかし";
@@ -23,7 +17,7 @@ const char* CaptionOf(int mode) {
 
 }  // namespace
 
-CBlurSharpenDlg::CBlurSharpenDlg(CWnd* pParent) : CEffectDialog(BlurSharpenTemplate(), FrameOptions(), pParent) {
+CBlurSharpenDlg::CBlurSharpenDlg(CWnd* pParent) : CEffectDialog(BlurSharpenTemplate(), EffectFrameOptions::WithProgressBar(), pParent) {
   BindSliderEcho(IDC_FILTER_SLIDER1, IDC_FILTER_ECHO1);  // OnCustomDrawStrength
   BindReleaseRepaint({IDC_FILTER_SLIDER1});
 }

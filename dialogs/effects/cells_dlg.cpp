@@ -15,13 +15,6 @@ using lumareth::effects::CellPlane;
 
 namespace {
 
-// Range and position of a slider of `dialog`.
-void SetSlider(CWnd& dialog, int id, int lo, int hi, int pos) {
-  dialog.SendDlgItemMessage(id, TBM_SETRANGEMIN, FALSE, lo);
-  dialog.SendDlgItemMessage(id, TBM_SETRANGEMAX, TRUE, hi);
-  dialog.SendDlgItemMessage(id, TBM_SETPOS, TRUE, pos);
-}
-
 CellPlane BufferPlane(std::vector<BYTE>& buffer, int w, int h) {
   return {buffer.data(), w, h, static_cast<std::size_t>(w) * 3};
 }
@@ -69,10 +62,10 @@ void CBeadsDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CBeadsDlg::OnInitDialog() {
   CEffectDialog::OnInitDialog();
-  SetSlider(*this, IDC_CELLS_SLIDER1, 3, 100, 10);
-  SetSlider(*this, IDC_CELLS_SLIDER2, 0, 255, 100);
-  SetSlider(*this, IDC_CELLS_SLIDER3, 0, 255, 100);
-  SetSlider(*this, IDC_CELLS_SLIDER4, 0, 50, 0);
+  SetSlider(IDC_CELLS_SLIDER1, 3, 100, 10);
+  SetSlider(IDC_CELLS_SLIDER2, 0, 255, 100);
+  SetSlider(IDC_CELLS_SLIDER3, 0, 255, 100);
+  SetSlider(IDC_CELLS_SLIDER4, 0, 50, 0);
   CheckRadioButton(IDC_BEADS_SINGLE, IDC_BEADS_DOUBLE, IDC_BEADS_SINGLE);
   return TRUE;
 }
@@ -104,8 +97,8 @@ void CCircleMosaicDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CCircleMosaicDlg::OnInitDialog() {
   CEffectDialog::OnInitDialog();
-  SetSlider(*this, IDC_CELLS_SLIDER1, 3, 100, 10);
-  SetSlider(*this, IDC_CELLS_SLIDER2, 0, 50, 0);
+  SetSlider(IDC_CELLS_SLIDER1, 3, 100, 10);
+  SetSlider(IDC_CELLS_SLIDER2, 0, 50, 0);
   return TRUE;
 }
 
@@ -137,9 +130,9 @@ void CCrystalDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CCrystalDlg::OnInitDialog() {
   CEffectDialog::OnInitDialog();
-  SetSlider(*this, IDC_CELLS_SLIDER1, 3, 100, 10);
-  SetSlider(*this, IDC_CELLS_SLIDER2, 0, 255, 100);
-  SetSlider(*this, IDC_CELLS_SLIDER3, 0, 255, 100);
+  SetSlider(IDC_CELLS_SLIDER1, 3, 100, 10);
+  SetSlider(IDC_CELLS_SLIDER2, 0, 255, 100);
+  SetSlider(IDC_CELLS_SLIDER3, 0, 255, 100);
   CheckRadioButton(IDC_CRYSTAL_UP, IDC_CRYSTAL_TYPE4, IDC_CRYSTAL_UP);
   return TRUE;
 }
@@ -178,8 +171,8 @@ void CPaintingDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CPaintingDlg::OnInitDialog() {
   CEffectDialog::OnInitDialog();
-  SetSlider(*this, IDC_CELLS_SLIDER1, 1, 7, 3);
-  SetSlider(*this, IDC_CELLS_SLIDER2, 0, 48, 24);
+  SetSlider(IDC_CELLS_SLIDER1, 1, 7, 3);
+  SetSlider(IDC_CELLS_SLIDER2, 0, 48, 24);
   return TRUE;
 }
 
@@ -215,8 +208,8 @@ void CGlassDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CGlassDlg::OnInitDialog() {
   CEffectDialog::OnInitDialog();
-  SetSlider(*this, IDC_CELLS_SLIDER1, 3, 30, 10);
-  SetSlider(*this, IDC_CELLS_SLIDER2, 3, 30, 10);
+  SetSlider(IDC_CELLS_SLIDER1, 3, 30, 10);
+  SetSlider(IDC_CELLS_SLIDER2, 3, 30, 10);
   CheckRadioButton(IDC_GLASS_TRIANGLES, IDC_GLASS_HEXAGONS, IDC_GLASS_TRIANGLES);
   return TRUE;
 }
@@ -285,8 +278,8 @@ void CSquarePyramidDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CSquarePyramidDlg::OnInitDialog() {
   CEffectDialog::OnInitDialog();
-  SetSlider(*this, IDC_CELLS_SLIDER1, 1, 50, 10);
-  SetSlider(*this, IDC_CELLS_SLIDER2, 1, 50, 10);
+  SetSlider(IDC_CELLS_SLIDER1, 1, 50, 10);
+  SetSlider(IDC_CELLS_SLIDER2, 1, 50, 10);
   CoupleApexSliders();
   SendDlgItemMessage(IDC_CELLS_SLIDER3, TBM_SETPOS, TRUE, 20);
   SendDlgItemMessage(IDC_CELLS_SLIDER4, TBM_SETPOS, TRUE, 20);
@@ -347,11 +340,11 @@ int CJapanesePaperDlg::RoughnessTop(int width, int height) {
 
 BOOL CJapanesePaperDlg::OnInitDialog() {
   CEffectDialog::OnInitDialog();
-  SetSlider(*this, IDC_CELLS_SLIDER1, 1, 7, 3);
-  SetSlider(*this, IDC_CELLS_SLIDER2, 0, 48, 24);
+  SetSlider(IDC_CELLS_SLIDER1, 1, 7, 3);
+  SetSlider(IDC_CELLS_SLIDER2, 0, 48, 24);
   const CZnImage* image = Image();
   const int top = image ? RoughnessTop(image->width, image->height) : 2;
-  SetSlider(*this, IDC_CELLS_SLIDER3, 2, top, std::max(2, top / 10));
+  SetSlider(IDC_CELLS_SLIDER3, 2, top, std::max(2, top / 10));
   return TRUE;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "effects/effect_contract.h"
 #include "image/zn_image.h"
 #include "res/effect_templates.h"
 
@@ -33,18 +34,20 @@ const int kSliderIds[3] = {IDC_COLOR_SLIDER1, IDC_COLOR_SLIDER2, IDC_COLOR_SLIDE
 // The preview's π: this dialog's hue rotation uses this shorter value.
 constexpr double kPi = 3.141592654;
 
-int Clamp(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
+using lumareth::effects::LimitChannel;
 int Trunc(double v) { return static_cast<int>(v); }
 
 struct Rgb {
   int r, g, b;
 };
 
-Rgb Balance(Rgb c, int s1, int s2, int s3) { return {Clamp(c.r + s1), Clamp(c.g + s2), Clamp(c.b + s3)}; }
+Rgb Balance(Rgb c, int s1, int s2, int s3) {
+  return {LimitChannel(c.r + s1), LimitChannel(c.g + s2), LimitChannel(c.b + s3)};
+}
 
 Rgb Cmy(Rgb c, int cyan, int magenta, int yellow) {
-  return {Clamp(c.r - 3 * cyan + magenta + yellow), Clamp(c.g + cyan - 3 * magenta + yellow),
-          Clamp(c.b + cyan + magenta - 3 * yellow)};
+  return {LimitChannel(c.r - 3 * cyan + magenta + yellow), LimitChannel(c.g + cyan - 3 * magenta + yellow),
+          LimitChannel(c.b + cyan + magenta - 3 * yellow)};
 }
 
 // Luma and the two colour differences; the hue turns by `hue` degrees, the
@@ -73,12 +76,13 @@ Rgb HueSaturationLuma(Rgb c, int hue, int saturation, int luma) {
   const double s = std::sin(theta);
   const double co = std::cos(theta);
   // G - Y follows from the luma: -(0.3 (R - Y) + 0.11 (B - Y)) / 0.59.
-  return {Clamp(Trunc(y + chroma * s)), Clamp(Trunc(y + chroma * (-0.3 * s - 0.11 * co) * 1.6949152542372883)),
-          Clamp(Trunc(y + chroma * co))};
+  return {LimitChannel(Trunc(y + chroma * s)),
+          LimitChannel(Trunc(y + chroma * (-0.3 * s - 0.11 * co) * 1.6949152542372883)),
+          LimitChannel(Trunc(y + chroma * co))};
 }
 
 int GammaChannel(int c, int position) {
-  return Clamp(Trunc(std::pow(c * 0.00392156862745098, 1 / (position * 0.1)) * 255));
+  return LimitChannel(Trunc(std::pow(c * 0.00392156862745098, 1 / (position * 0.1)) * 255));
 }
 
 }  // namespace

@@ -113,6 +113,24 @@ int CEffectDialog::SliderPos(int sliderId) const {
   return slider ? static_cast<int>(slider->SendMessage(TBM_GETPOS)) : 0;
 }
 
+void CEffectDialog::SetSlider(int sliderId, int low, int high, int pos) {
+  if (auto* slider = static_cast<CSliderCtrl*>(GetDlgItem(sliderId))) {
+    slider->SetRange(low, high, TRUE);
+    slider->SetPos(pos);
+  }
+}
+
+void CEffectDialog::PaintSwatch(int swatchId, COLORREF color) {
+  CWnd* swatch = GetDlgItem(swatchId);
+  if (!swatch) return;
+  CRect r;
+  swatch->GetWindowRect(&r);
+  if (CDC* dc = swatch->GetDC()) {
+    dc->FillSolidRect(1, 1, r.Width() - 2, r.Height() - 2, color);
+    swatch->ReleaseDC(dc);
+  }
+}
+
 bool CEffectDialog::IsChecked(int buttonId) const {
   CWnd* button = GetDlgItem(buttonId);
   return button && button->SendMessage(BM_GETCHECK) != 0;

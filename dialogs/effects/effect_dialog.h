@@ -47,6 +47,23 @@ struct EffectFrameOptions {
   // last when disableDialog is set.
   std::vector<int> disableDuringPreview;
   bool disableDialog = false;
+
+  // The defaults with the one change many dialogs make.
+  static EffectFrameOptions WholeImageRegion() {
+    EffectFrameOptions o;
+    o.region = Region::WholeImage;
+    return o;
+  }
+  static EffectFrameOptions NoWaitCursor() {
+    EffectFrameOptions o;
+    o.waitCursor = false;
+    return o;
+  }
+  static EffectFrameOptions WithProgressBar() {
+    EffectFrameOptions o;
+    o.progressId = 1186;
+    return o;
+  }
 };
 
 class CEffectDialog : public CDialog {
@@ -117,6 +134,9 @@ class CEffectDialog : public CDialog {
   // in its full form; on OK the choice is written to the entry at once,
   // stored in `color` and the dialog repaints. True when a colour was chosen.
   bool ChooseProfileColor(const char* entry, COLORREF defaultColor, COLORREF& color);
+  // A colour swatch (a static whose outermost pixel ring is its frame)
+  // filled with `color` inside the frame; nothing when absent.
+  void PaintSwatch(int swatchId, COLORREF color);
  public:
   // The colour kept in profile section "color" under `entry` (a COLORREF,
   // clamped to 0..0xFFFFFF), `defaultColor` when absent.
@@ -125,6 +145,9 @@ class CEffectDialog : public CDialog {
  protected:
   // The position of a slider of the dialog (TBM_GETPOS), 0 when absent.
   int SliderPos(int sliderId) const;
+  // A slider of the dialog given its range (TBM_SETRANGEMIN, then
+  // TBM_SETRANGEMAX with a redraw) and then its position; nothing when absent.
+  void SetSlider(int sliderId, int low, int high, int pos);
   // Whether a button of the dialog is checked (BM_GETCHECK).
   bool IsChecked(int buttonId) const;
   // The preview progress bar, or null.

@@ -39,17 +39,10 @@ void WriteUpward(CDC& target, const std::vector<int>& up, int w, int h) {
   WritePreviewBuffer(target, top, w, h);
 }
 
-// The preview shows no wait cursor.
-EffectFrameOptions NoWaitCursor() {
-  EffectFrameOptions o;
-  o.waitCursor = false;
-  return o;
-}
-
 }  // namespace
 
 CHueGradationDlg::CHueGradationDlg(CWnd* pParent)
-    : CEffectDialog(HueGradationTemplate(), NoWaitCursor(), pParent) {
+    : CEffectDialog(HueGradationTemplate(), EffectFrameOptions::NoWaitCursor(), pParent) {
   BindSliderEcho(IDC_HUE_BASE_SLIDER, IDC_HUE_BASE_ECHO);
   BindSliderEcho(IDC_HUE_INTERVAL_SLIDER, IDC_HUE_INTERVAL_ECHO);
   BindSliderEcho(IDC_HUE_SIDE_SLIDER, IDC_HUE_SIDE_ECHO);

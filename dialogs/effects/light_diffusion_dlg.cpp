@@ -49,13 +49,6 @@ EffectFrameOptions OptionsOf(CLightDiffusionDlg::Shape shape) {
   return o;
 }
 
-void SetSlider(CWnd& dialog, int id, int low, int high, int pos) {
-  if (auto* slider = static_cast<CSliderCtrl*>(dialog.GetDlgItem(id))) {
-    slider->SetRange(low, high, TRUE);
-    slider->SetPos(pos);
-  }
-}
-
 }  // namespace
 
 CLightDiffusionDlg::CLightDiffusionDlg(Shape shape, CWnd* pParent)
@@ -85,9 +78,9 @@ BOOL CLightDiffusionDlg::OnInitDialog() {
   // Start angles: the line horizontal, the cross an X, the snow a six-armed star.
   static const int kStarts[4][3] = {{0, 0, 0}, {0, 0, 0}, {45, -45, 0}, {-30, 30, 90}};
   const int count = AngleCount();
-  SetSlider(*this, kRadius, 1, 150, 20);
-  for (int n = 0; n < count; ++n) SetSlider(*this, kSliders[1 + n], -90, 90, kStarts[static_cast<int>(shape_)][n]);
-  SetSlider(*this, kSliders[1 + count], 0, 255, 255);
+  SetSlider(kRadius, 1, 150, 20);
+  for (int n = 0; n < count; ++n) SetSlider(kSliders[1 + n], -90, 90, kStarts[static_cast<int>(shape_)][n]);
+  SetSlider(kSliders[1 + count], 0, 255, 255);
   ResetPreviewCheck();
   return TRUE;
 }

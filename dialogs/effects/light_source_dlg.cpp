@@ -25,19 +25,6 @@ const LightMode kModes[3] = {
     {"額縁", "額縁の幅", "額縁の色", "Light1_gaku"},
 };
 
-EffectFrameOptions LightSourceOptions() {
-  EffectFrameOptions o;
-  o.region = EffectFrameOptions::Region::WholeImage;
-  return o;
-}
-
-void SetSlider(CWnd& dialog, int id, int low, int high, int pos) {
-  if (auto* slider = static_cast<CSliderCtrl*>(dialog.GetDlgItem(id))) {
-    slider->SetRange(low, high, TRUE);
-    slider->SetPos(pos);
-  }
-}
-
 // A real value truncated to an int, limited to what an int holds.
 int TruncSaturated(double v) {
   if (!(v > -2e9)) return -2000000000;
@@ -47,7 +34,7 @@ int TruncSaturated(double v) {
 
 }  // namespace
 
-CLightSourceDlg::CLightSourceDlg(CWnd* pParent) : CEffectDialog(LightSourceTemplate(), LightSourceOptions(), pParent) {
+CLightSourceDlg::CLightSourceDlg(CWnd* pParent) : CEffectDialog(LightSourceTemplate(), EffectFrameOptions::WholeImageRegion(), pParent) {
   BindSliderEcho(IDC_LIGHT_SLIDER1, IDC_LIGHT_ECHO1);
   BindSliderEcho(IDC_LIGHT_SLIDER2, IDC_LIGHT_ECHO2);
   BindReleaseRepaint({IDC_LIGHT_SLIDER1, IDC_LIGHT_SLIDER2});
@@ -110,11 +97,11 @@ BOOL CLightSourceDlg::OnInitDialog() {
   }
   if (mode == 0 || mode == 1) {
     const int d = Diagonal(W, H);
-    SetSlider(*this, IDC_LIGHT_SLIDER1, 0, d / 10, d / 20);
-    SetSlider(*this, IDC_LIGHT_SLIDER2, 0, d, d / 2);
+    SetSlider(IDC_LIGHT_SLIDER1, 0, d / 10, d / 20);
+    SetSlider(IDC_LIGHT_SLIDER2, 0, d, d / 2);
   } else if (mode == 2) {
     const int side = W < H ? W : H;
-    SetSlider(*this, IDC_LIGHT_SLIDER1, 0, side / 2, side / 20);
+    SetSlider(IDC_LIGHT_SLIDER1, 0, side / 2, side / 20);
   }
   return TRUE;
 }
@@ -159,17 +146,7 @@ void CLightSourceDlg::OnColorButton() {
   if (ChooseProfileColor(entry, 0xFFFFFF, chosen)) SetColor(chosen);
 }
 
-void CLightSourceDlg::PaintBeforeFrames() {
-  CWnd* swatch = GetDlgItem(IDC_LIGHT_SWATCH);
-  if (!swatch) return;
-  CRect r;
-  swatch->GetWindowRect(&r);
-  if (CDC* dc = swatch->GetDC()) {
-    // The outermost ring is the static's frame.
-    dc->FillSolidRect(1, 1, r.Width() - 2, r.Height() - 2, color);
-    swatch->ReleaseDC(dc);
-  }
-}
+void CLightSourceDlg::PaintBeforeFrames() { PaintSwatch(IDC_LIGHT_SWATCH, color); }
 
 void CLightSourceDlg::PreviewLight(CDC* source, CDC* target, int cw, int ch, int a, int b, int spread, int size,
                                    BYTE red, BYTE green, BYTE blue, bool crossLaser) {

@@ -11,12 +11,6 @@ using namespace lumareth::effects;
 
 namespace {
 
-EffectFrameOptions MovingSprayOptions() {
-  EffectFrameOptions options;
-  options.region = EffectFrameOptions::Region::WholeImage;
-  return options;
-}
-
 const char* const kDirections[6] = {"右から左へ",     "左から右へ",     "上から下へ",
                                     "下から上へ",     "中心から周辺へ", "指定ポイントから周辺へ"};
 
@@ -36,7 +30,7 @@ int WidthOf(CWnd* wnd) {
 
 }  // namespace
 
-CMovingSprayDlg::CMovingSprayDlg(CWnd* pParent) : CEffectDialog(MovingSprayTemplate(), MovingSprayOptions(), pParent) {
+CMovingSprayDlg::CMovingSprayDlg(CWnd* pParent) : CEffectDialog(MovingSprayTemplate(), EffectFrameOptions::WholeImageRegion(), pParent) {
   BindSliderEcho(IDC_MOVING_RADIUS, IDC_MOVING_ECHO);  // OnCustomDrawRadius
   BindReleaseRepaint({IDC_MOVING_RADIUS});
   OnCommandId(IDC_MOVING_DIRECTION, CBN_SELCHANGE, &CMovingSprayDlg::OnSelChangeDirection);

@@ -43,12 +43,7 @@ void CPolygonTileDlg::RunPreview(CDC* source, CDC* target, int w, int h) {
   if (mode < 0 || mode > 2 || !lumareth::effects::PreviewAreaValid(w, h)) return;
   const std::vector<BYTE> captured = lumareth::effects::ReadPreviewBuffer<BYTE>(*source, w, h);
   std::vector<BYTE> output = captured;
-  lumareth::effects::TileGrid grid;
-  grid.in = captured.data();
-  grid.out = output.data();
-  grid.width = w;
-  grid.height = h;
-  grid.rowBytes = static_cast<std::size_t>(w) * 3;
+  const lumareth::effects::TileGrid grid = lumareth::effects::PreviewBufferGrid(captured.data(), output.data(), w, h);
   lumareth::effects::PaintPolygonTiles(grid, SliderPos(IDC_POLYGON_SIDE), kTilings[mode], [](int) {});
   lumareth::effects::WritePreviewBuffer(*target, output, w, h);
 }

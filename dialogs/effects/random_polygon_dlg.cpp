@@ -48,12 +48,7 @@ void CRandomPolygonDlg::RunPreview(CDC* source, CDC* target, int w, int h) {
   if (cells.cy > h) cells.cy = h;
   const std::vector<BYTE> captured = lumareth::effects::ReadPreviewBuffer<BYTE>(*source, w, h);
   std::vector<BYTE> output = captured;
-  lumareth::effects::TileGrid grid;
-  grid.in = captured.data();
-  grid.out = output.data();
-  grid.width = w;
-  grid.height = h;
-  grid.rowBytes = static_cast<std::size_t>(w) * 3;
+  const lumareth::effects::TileGrid grid = lumareth::effects::PreviewBufferGrid(captured.data(), output.data(), w, h);
   lumareth::effects::PaintRandomPolygons(grid, cells.cx, cells.cy, mode == 0, [] {});
   lumareth::effects::WritePreviewBuffer(*target, output, w, h);
 }

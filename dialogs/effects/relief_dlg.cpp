@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "dialogs/effects/preview_routines.h"
+#include "effects/effect_contract.h"
 #include "effects/light.h"
 #include "res/effect_resource.h"
 #include "res/effect_templates_light.h"
@@ -12,20 +13,11 @@ using lumareth::effects::PreviewIndex;
 
 namespace {
 
-void SetSlider(CWnd& dialog, int id, int low, int high, int pos) {
-  if (auto* slider = static_cast<CSliderCtrl*>(dialog.GetDlgItem(id))) {
-    slider->SetRange(low, high, TRUE);
-    slider->SetPos(pos);
-  }
-}
-
 void Check(CWnd& dialog, int id) {
   if (CWnd* button = dialog.GetDlgItem(id)) button->SendMessage(BM_SETCHECK, BST_CHECKED);
 }
 
 std::string FeedText(int pos) { return std::to_string(pos) + "分の１"; }
-
-BYTE Clamp(int v) { return static_cast<BYTE>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 
 // The twelve pattern radios in the group's order, the index's profile and
 // its shade factor.
@@ -68,11 +60,11 @@ void CChocolateBarDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CChocolateBarDlg::OnInitDialog() {
   CEffectDialog::OnInitDialog();
-  SetSlider(*this, IDC_LIGHT_SLIDER1, 3, 300, 50);
-  SetSlider(*this, IDC_LIGHT_SLIDER2, 3, 300, 40);
-  SetSlider(*this, IDC_LIGHT_SLIDER3, 0, 20, 10);
-  SetSlider(*this, IDC_LIGHT_SLIDER4, -255, 255, 50);
-  SetSlider(*this, IDC_LIGHT_SLIDER5, 1, 10, 1);
+  SetSlider(IDC_LIGHT_SLIDER1, 3, 300, 50);
+  SetSlider(IDC_LIGHT_SLIDER2, 3, 300, 40);
+  SetSlider(IDC_LIGHT_SLIDER3, 0, 20, 10);
+  SetSlider(IDC_LIGHT_SLIDER4, -255, 255, 50);
+  SetSlider(IDC_LIGHT_SLIDER5, 1, 10, 1);
   Check(*this, IDC_FEED_HORIZONTAL);
   return TRUE;
 }
@@ -126,8 +118,8 @@ void CChocolateBarDlg::PreviewChocolateBar(CDC* source, CDC* target, int width, 
     for (int c = 0; c < 3; ++c) {
       const int m = static_cast<int>(sum[c] / n);
       mean[c] = static_cast<BYTE>(m);
-      lit[c] = Clamp(m + light);
-      dark[c] = Clamp(m - shade);
+      lit[c] = static_cast<BYTE>(lumareth::effects::LimitChannel(m + light));
+      dark[c] = static_cast<BYTE>(lumareth::effects::LimitChannel(m - shade));
     }
     fill(bx, by, 0, length, 0, width, mean);
     fill(bx, by, 0, length, 0, depth, lit);
@@ -180,11 +172,11 @@ void CCylinderDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CCylinderDlg::OnInitDialog() {
   CEffectDialog::OnInitDialog();
-  SetSlider(*this, IDC_LIGHT_SLIDER1, 1, 300, 100);
-  SetSlider(*this, IDC_LIGHT_SLIDER2, 1, 300, 50);
-  SetSlider(*this, IDC_LIGHT_SLIDER3, 0, 255, 100);
-  SetSlider(*this, IDC_LIGHT_SLIDER4, 0, 255, 50);
-  SetSlider(*this, IDC_LIGHT_SLIDER5, 1, 10, 1);
+  SetSlider(IDC_LIGHT_SLIDER1, 1, 300, 100);
+  SetSlider(IDC_LIGHT_SLIDER2, 1, 300, 50);
+  SetSlider(IDC_LIGHT_SLIDER3, 0, 255, 100);
+  SetSlider(IDC_LIGHT_SLIDER4, 0, 255, 50);
+  SetSlider(IDC_LIGHT_SLIDER5, 1, 10, 1);
   Check(*this, IDC_FEED_HORIZONTAL);
   Check(*this, IDC_ROUNDING_VERTICAL);
   return TRUE;
@@ -247,9 +239,9 @@ BOOL CTwillDlg::OnInitDialog() {
   CEffectDialog::OnInitDialog();
   if (mode == 0) SetWindowText("縦横組織");
   if (mode == 1) SetWindowText("斜め組織");
-  SetSlider(*this, IDC_LIGHT_SLIDER1, 3, 100, 10);
-  SetSlider(*this, IDC_LIGHT_SLIDER2, 0, 255, 100);
-  SetSlider(*this, IDC_LIGHT_SLIDER3, 0, 255, 100);
+  SetSlider(IDC_LIGHT_SLIDER1, 3, 100, 10);
+  SetSlider(IDC_LIGHT_SLIDER2, 0, 255, 100);
+  SetSlider(IDC_LIGHT_SLIDER3, 0, 255, 100);
   Check(*this, IDC_TWILL_FROM_RIGHT);
   return TRUE;
 }

@@ -7,25 +7,15 @@
 #include "platform/base/services.h"
 #include "res/effect_templates_tiles.h"
 
-namespace {
-
-// The preview shows the region as it is: no computation, no wait cursor.
-EffectFrameOptions SmoothReduceOptions() {
-  EffectFrameOptions options;
-  options.waitCursor = false;
-  return options;
-}
-
-}  // namespace
-
 const char* const CSmoothReduceDlg::kAdvice =
     "「綺麗に縮小」は縮小画像の各ピクセルの色を決定するのに、元画像のピクセルの色をぼかします。\n"
     "「無視する色」に設定された色はぼかす対象になりません。\n"
     "そのため「無視する色」の周囲は縮小後もシャープさが保たれます。\n\n"
     "「無視する色」の設定は「指定色を無視する」をチェックした状態で、左上の画像内をクリックすることでできます。";
 
+// The preview shows the region as it is: no computation, no wait cursor.
 CSmoothReduceDlg::CSmoothReduceDlg(CWnd* pParent)
-    : CEffectDialog(SmoothReduceTemplate(), SmoothReduceOptions(), pParent) {
+    : CEffectDialog(SmoothReduceTemplate(), EffectFrameOptions::NoWaitCursor(), pParent) {
   OnCommandId(IDC_SIZE_WIDTH, EN_CHANGE, &CSmoothReduceDlg::OnChangeWidth);
   OnCommandId(IDC_SIZE_HEIGHT, EN_CHANGE, &CSmoothReduceDlg::OnChangeHeight);
   OnCommandId(IDC_SIZE_ADVICE, BN_CLICKED, &CSmoothReduceDlg::OnAdvice);

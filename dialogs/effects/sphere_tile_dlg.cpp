@@ -155,12 +155,7 @@ void CSphereTileDlg::RunPreview(CDC* source, CDC* target, int w, int h) {
       output[k + 1] = p.green;
       output[k + 2] = p.red;
     }
-  lumareth::effects::TileGrid grid;
-  grid.in = captured.data();
-  grid.out = output.data();
-  grid.width = w;
-  grid.height = h;
-  grid.rowBytes = static_cast<std::size_t>(w) * 3;
+  const lumareth::effects::TileGrid grid = lumareth::effects::PreviewBufferGrid(captured.data(), output.data(), w, h);
   lumareth::effects::PaintDiscTiles(grid, m->preview, p, lumareth::effects::kLightOnScreen, [](int) {});
   lumareth::effects::WritePreviewBuffer(*target, output, w, h);
 }

@@ -41,8 +41,6 @@ const CSprayDlg::Mode kModes[CSprayDlg::kModeCount] = {
 
 constexpr int kAngleMode = 8;
 
-int Clamp(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
-
 // The noise of modes 16 (a draw per channel) and 17 (a draw per pixel): a
 // sign that turns over on every odd draw % a, carried from pixel to pixel.
 void Noise(const PixelPlane& out, int a, bool perChannel) {
@@ -54,7 +52,7 @@ void Noise(const PixelPlane& out, int a, bool perChannel) {
       if (!perChannel && CrtRand() % a % 2 == 1) sign = -sign;
       for (int c = 0; c < 3; ++c) {
         if (perChannel && CrtRand() % a % 2 == 1) sign = -sign;
-        p[c] = static_cast<BYTE>(Clamp(p[c] + sign * a));
+        p[c] = static_cast<BYTE>(LimitChannel(p[c] + sign * a));
       }
     }
 }
@@ -75,7 +73,7 @@ void Edges(const PixelPlane& in, const PixelPlane& out, int threshold, bool shad
       BYTE* o = out.At(y, x);
       if (shade) {
         const BYTE* darker = ep > eq ? q : p;
-        for (int c = 0; c < 3; ++c) o[c] = static_cast<BYTE>(Clamp(darker[c] + shift));
+        for (int c = 0; c < 3; ++c) o[c] = static_cast<BYTE>(LimitChannel(darker[c] + shift));
       } else {
         o[0] = static_cast<BYTE>((color >> 16) & 0xFF);
         o[1] = static_cast<BYTE>((color >> 8) & 0xFF);

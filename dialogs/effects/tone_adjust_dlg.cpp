@@ -1,5 +1,6 @@
 #include "dialogs/effects/tone_adjust_dlg.h"
 
+#include "effects/effect_contract.h"
 #include "res/effect_templates.h"
 
 namespace {
@@ -22,7 +23,6 @@ const ToneMode kModes[4] = {
 
 const ToneMode* ModeOf(int mode) { return mode >= 1 && mode <= 4 ? &kModes[mode - 1] : nullptr; }
 
-int Clamp(int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 double Clamp(double v) { return v < 0 ? 0 : (v > 255 ? 255 : v); }
 
 // Levels v and 255 - v go to 0 and 255; the divisor (255 - 2v) is at least
@@ -78,7 +78,7 @@ void CToneAdjustDlg::RunPreview(CDC* source, CDC* target, int w, int h) {
   for (int c = 0; c < 256; ++c) {
     switch (mode) {
       case 1: level[c] = Contrast(c, v); break;
-      case 2: level[c] = Clamp(c + v); break;
+      case 2: level[c] = lumareth::effects::LimitChannel(c + v); break;
       case 3: level[c] = PosterizeLevel(c, v); break;
       default: level[c] = c; break;
     }

@@ -154,18 +154,6 @@ void CTwoColorDlg::OnColor2() {
   }
 }
 
-void CTwoColorDlg::PaintSwatch(int id, COLORREF color) {
-  CWnd* swatch = GetDlgItem(id);
-  if (!swatch) return;
-  CRect r;
-  swatch->GetWindowRect(&r);
-  if (CDC* dc = swatch->GetDC()) {
-    // Inside the one-pixel black frame.
-    dc->FillSolidRect(1, 1, r.Width() - 2, r.Height() - 2, color);
-    swatch->ReleaseDC(dc);
-  }
-}
-
 void CTwoColorDlg::PaintBeforeFrames() {
   PaintSwatch(IDC_TWO_COLOR_SWATCH1, color1);
   PaintSwatch(IDC_TWO_COLOR_SWATCH2, color2);

@@ -95,5 +95,4 @@ class CTwoColorDlg : public CEffectDialog {
 
  private:
   void SplitColors();
-  void PaintSwatch(int id, COLORREF color);
 };

@@ -8,12 +8,6 @@
 
 namespace {
 
-EffectFrameOptions FrameOptions() {
-  EffectFrameOptions options;
-  options.progressId = IDC_EFFECT_PROGRESS;
-  return options;
-}
-
 int ClampByte(double v) {
   if (!(v > -1.0)) return 0;
   if (v >= 255.0) return 255;
@@ -22,7 +16,7 @@ int ClampByte(double v) {
 
 }  // namespace
 
-CUnsharpMaskDlg::CUnsharpMaskDlg(CWnd* pParent) : CEffectDialog(UnsharpMaskTemplate(), FrameOptions(), pParent) {
+CUnsharpMaskDlg::CUnsharpMaskDlg(CWnd* pParent) : CEffectDialog(UnsharpMaskTemplate(), EffectFrameOptions::WithProgressBar(), pParent) {
   BindSliderEcho(IDC_FILTER_SLIDER1, IDC_FILTER_ECHO1, [this](int pos) { return FirstEcho(pos); });
   BindSliderEcho(IDC_FILTER_SLIDER2, IDC_FILTER_ECHO2, [this](int pos) { return SecondEcho(pos); });
   BindReleaseRepaint({IDC_FILTER_SLIDER1, IDC_FILTER_SLIDER2});

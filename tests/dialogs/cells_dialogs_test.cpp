@@ -20,7 +20,7 @@ namespace {
 
 using effectkit::EffectDialogTest;
 
-COLORREF Varied(int x, int r) { return RGB((x * 37 + r * 11) % 256, (x * 5 + r * 23) % 256, (x * 13 + r * 3 + 90) % 256); }
+using effectkit::Varied;
 
 struct SliderState {
   int lo, hi, pos;
@@ -29,9 +29,7 @@ struct SliderState {
 void PrintTo(const SliderState& s, std::ostream* os) { *os << s.lo << ".." << s.hi << " at " << s.pos; }
 
 SliderState StateOf(CDialog& d, int id) {
-  CWnd* s = d.GetDlgItem(id);
-  return {static_cast<int>(s->SendMessage(TBM_GETRANGEMIN)), static_cast<int>(s->SendMessage(TBM_GETRANGEMAX)),
-          static_cast<int>(s->SendMessage(TBM_GETPOS))};
+  return {effectkit::SliderMin(d, id), effectkit::SliderMax(d, id), effectkit::SliderPos(d, id)};
 }
 
 class CellDialogs : public EffectDialogTest {

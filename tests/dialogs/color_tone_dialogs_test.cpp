@@ -23,6 +23,10 @@
 
 namespace {
 
+using effectkit::SliderMax;
+using effectkit::SliderMin;
+using effectkit::SliderPos;
+
 using lumareth::headless::Driver;
 
 struct Rgb {
@@ -107,10 +111,7 @@ int ExpectedLevels(int c, int lo, int hi) {
 }
 
 // ---- Pictures -----------------------------------------------------------------------------
-// Colours of every kind, no two neighbours alike.
-COLORREF Varied(int x, int r) {
-  return RGB((x * 37 + r * 11) % 256, (x * 5 + r * 23) % 256, (x * 13 + r * 3 + 90) % 256);
-}
+using effectkit::Varied;
 // All 256 greys: 64 x 4, grey = 64 × stored row + column.
 COLORREF Ramp(int x, int r) { return Grey(64 * r + x); }
 
@@ -142,13 +143,6 @@ class ColorToneDialogs : public ::testing::Test {
     return dialog.DoModal();
   }
 
-  static int Pos(CDialog& d, int id) { return static_cast<int>(d.GetDlgItem(id)->SendMessage(TBM_GETPOS)); }
-  static int RangeMin(CDialog& d, int id) {
-    return static_cast<int>(d.GetDlgItem(id)->SendMessage(TBM_GETRANGEMIN));
-  }
-  static int RangeMax(CDialog& d, int id) {
-    return static_cast<int>(d.GetDlgItem(id)->SendMessage(TBM_GETRANGEMAX));
-  }
   static bool Checked(CDialog& d, int id) { return d.GetDlgItem(id)->SendMessage(BM_GETCHECK) != 0; }
 
   // Moves a slider to `pos` as the user does: a drag of its thumb, whose
@@ -159,7 +153,7 @@ class ColorToneDialogs : public ::testing::Test {
     CWnd* slider = d.GetDlgItem(id);
     ASSERT_TRUE(driver.DragSlider(slider, {pos}));
     int keys = 0;
-    for (int now = Pos(d, id); now != pos; now = Pos(d, id), ++keys) {
+    for (int now = SliderPos(d, id); now != pos; now = SliderPos(d, id), ++keys) {
       ASSERT_LT(keys, 600) << "slider " << id << " cannot reach " << pos;
       ASSERT_TRUE(driver.PressKey(slider, now < pos ? VK_RIGHT : VK_LEFT));
     }
@@ -243,9 +237,9 @@ TEST_F(ColorToneDialogs, ColorAdjustOpensWithTheTextsRangesAndPositionsOfItsMode
       for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row + 1);
         EXPECT_EQ(d.GetDlgItemText(kColorLabels[row]), c.labels[static_cast<std::size_t>(row)]);
-        EXPECT_EQ(RangeMin(d, kColorSliders[row]), c.minimum[row]);
-        EXPECT_EQ(RangeMax(d, kColorSliders[row]), c.maximum[row]);
-        EXPECT_EQ(Pos(d, kColorSliders[row]), c.start[row]);
+        EXPECT_EQ(SliderMin(d, kColorSliders[row]), c.minimum[row]);
+        EXPECT_EQ(SliderMax(d, kColorSliders[row]), c.maximum[row]);
+        EXPECT_EQ(SliderPos(d, kColorSliders[row]), c.start[row]);
         EXPECT_EQ(d.GetDlgItemText(kColorEchoes[row]), c.echoes[static_cast<std::size_t>(row)]);
       }
       EXPECT_EQ(dlg.previewX, 0);
@@ -441,7 +435,7 @@ TEST_F(ColorToneDialogs, ResetRestoresTheStartPositionsAndRecomputes) {
       EXPECT_TRUE(driver.Click(&d, IDC_COLOR_RESET));
       const int none[3] = {0, 0, 0};
       for (int row = 0; row < 3; ++row) {
-        EXPECT_EQ(Pos(d, kColorSliders[row]), c.start[row]);
+        EXPECT_EQ(SliderPos(d, kColorSliders[row]), c.start[row]);
         EXPECT_EQ(d.GetDlgItemText(kColorEchoes[row]), CColorAdjustDlg::EchoText(c.mode, c.start[row]));
       }
       EXPECT_EQ(Preview(d), Expected([&](Rgb p) { return Join(ExpectedColorAdjust(c.mode, c.start, none, p)); }));
@@ -454,8 +448,8 @@ TEST_F(ColorToneDialogs, ResetRestoresTheStartPositionsAndRecomputes) {
   Run(other, [&](CDialog& d) {
     SetSlider(d, IDC_COLOR_SLIDER2, 30);
     EXPECT_TRUE(driver.Click(&d, IDC_COLOR_RESET));
-    EXPECT_EQ(Pos(d, IDC_COLOR_SLIDER2), 30);
-    EXPECT_EQ(RangeMax(d, IDC_COLOR_SLIDER2), 100);
+    EXPECT_EQ(SliderPos(d, IDC_COLOR_SLIDER2), 30);
+    EXPECT_EQ(SliderMax(d, IDC_COLOR_SLIDER2), 100);
     d.EndDialog(IDCANCEL);
   });
 }
@@ -508,9 +502,9 @@ TEST_F(ColorToneDialogs, ToneAdjustOpensWithTheTextsRangeAndPositionOfItsMode) {
     Run(dlg, [&](CDialog& d) {
       EXPECT_EQ(d.GetWindowText(), c.caption);
       EXPECT_EQ(d.GetDlgItemText(IDC_TONE_LABEL), c.label);
-      EXPECT_EQ(RangeMin(d, IDC_TONE_SLIDER), c.minimum);
-      EXPECT_EQ(RangeMax(d, IDC_TONE_SLIDER), c.maximum);
-      EXPECT_EQ(Pos(d, IDC_TONE_SLIDER), c.start);
+      EXPECT_EQ(SliderMin(d, IDC_TONE_SLIDER), c.minimum);
+      EXPECT_EQ(SliderMax(d, IDC_TONE_SLIDER), c.maximum);
+      EXPECT_EQ(SliderPos(d, IDC_TONE_SLIDER), c.start);
       EXPECT_EQ(d.GetDlgItemText(IDC_TONE_ECHO), std::to_string(c.start));
       EXPECT_EQ(d.GetDlgItem(IDC_TONE_UPDOWN)->GetStyle() & WS_VISIBLE, 0u);
       EXPECT_EQ(d.GetDlgItem(IDC_TONE_SPARE)->GetStyle() & WS_VISIBLE, 0u);
@@ -643,11 +637,11 @@ TEST_F(ColorToneDialogs, HistogramOpensWithRgbAndTheFullRange) {
     EXPECT_TRUE(Checked(d, IDC_HISTOGRAM_RGB));
     for (int id : {IDC_HISTOGRAM_R, IDC_HISTOGRAM_G, IDC_HISTOGRAM_B}) EXPECT_FALSE(Checked(d, id));
     for (int id : {IDC_HISTOGRAM_MIN_SLIDER, IDC_HISTOGRAM_MAX_SLIDER}) {
-      EXPECT_EQ(RangeMin(d, id), 0);
-      EXPECT_EQ(RangeMax(d, id), 255);
+      EXPECT_EQ(SliderMin(d, id), 0);
+      EXPECT_EQ(SliderMax(d, id), 255);
     }
-    EXPECT_EQ(Pos(d, IDC_HISTOGRAM_MIN_SLIDER), 0);
-    EXPECT_EQ(Pos(d, IDC_HISTOGRAM_MAX_SLIDER), 255);
+    EXPECT_EQ(SliderPos(d, IDC_HISTOGRAM_MIN_SLIDER), 0);
+    EXPECT_EQ(SliderPos(d, IDC_HISTOGRAM_MAX_SLIDER), 255);
     EXPECT_EQ(d.GetDlgItemText(IDC_HISTOGRAM_MIN_ECHO), "0");
     EXPECT_EQ(d.GetDlgItemText(IDC_HISTOGRAM_MAX_ECHO), "255");
     EXPECT_EQ(d.GetDlgItemText(IDC_HISTOGRAM_MIN_LABEL), "最小値");
@@ -839,7 +833,7 @@ TEST_F(ColorToneDialogs, HistogramGraphWaitsWhileTheRegionIsDragged) {
     const int y = client.Height() - 2;
     // A page with the keyboard: the echo follows, the graph not yet.
     ASSERT_TRUE(driver.PressKey(minSlider, VK_NEXT));
-    ASSERT_EQ(Pos(d, IDC_HISTOGRAM_MIN_SLIDER), 51);
+    ASSERT_EQ(SliderPos(d, IDC_HISTOGRAM_MIN_SLIDER), 51);
     EXPECT_EQ(d.GetDlgItemText(IDC_HISTOGRAM_MIN_ECHO), "51");
     EXPECT_EQ(driver.Pixel(graph, x, y), RGB(255, 255, 255));
     // Repaints during the drag leave the graph alone; the release draws it.

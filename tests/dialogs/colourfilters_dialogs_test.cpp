@@ -24,6 +24,10 @@
 
 namespace {
 
+using effectkit::SliderMax;
+using effectkit::SliderMin;
+using effectkit::SliderPos;
+
 using gditest::MemDC;
 using lumareth::effects::GradationShape;
 
@@ -221,9 +225,6 @@ class ColourFilterDialogs : public effectkit::EffectDialogTest {
  protected:
   void Picture(int w, int h) { SetPicture(effectkit::MakeIndexImage(w, h)); }
   static bool Shown(CDialog& d, int id) { return (d.GetDlgItem(id)->GetStyle() & WS_VISIBLE) != 0; }
-  static int Pos(CDialog& d, int id) { return static_cast<int>(d.GetDlgItem(id)->SendMessage(TBM_GETPOS)); }
-  static int RangeMin(CDialog& d, int id) { return static_cast<int>(d.GetDlgItem(id)->SendMessage(TBM_GETRANGEMIN)); }
-  static int RangeMax(CDialog& d, int id) { return static_cast<int>(d.GetDlgItem(id)->SendMessage(TBM_GETRANGEMAX)); }
 };
 
 TEST_F(ColourFilterDialogs, TwoColourFilterOpensWithWhiteAndBlue) {
@@ -293,8 +294,8 @@ TEST_F(ColourFilterDialogs, SingleHueOpensAtZero) {
   CSingleHueFilterDlg dlg;
   Run(dlg, [&](CDialog& d) {
     EXPECT_EQ(d.GetWindowText(), "カラーフィルタ（単一色相）");
-    EXPECT_EQ(RangeMin(d, 1066), -180);
-    EXPECT_EQ(RangeMax(d, 1066), 180);
+    EXPECT_EQ(SliderMin(d, 1066), -180);
+    EXPECT_EQ(SliderMax(d, 1066), 180);
     EXPECT_EQ(d.GetDlgItemText(1055), "0");
     EXPECT_EQ(effectkit::RectInDialog(d, IDC_SINGLE_HUE_PREVIEW).TopLeft(), CPoint(30, 30));
     d.GetDlgItem(1066)->SendMessage(TBM_SETPOS, TRUE, 90);
@@ -312,8 +313,8 @@ TEST_F(ColourFilterDialogs, HueGradationControlsByMode) {
     Run(dlg, [&](CDialog& d) {
       EXPECT_EQ(d.GetWindowText(), CHueGradationDlg::Caption(mode));
       const bool turns = mode == 4 || mode == 6;
-      EXPECT_EQ(RangeMax(d, 1067), turns ? 6 : 30);
-      EXPECT_EQ(Pos(d, 1067), turns ? 1 : 10);
+      EXPECT_EQ(SliderMax(d, 1067), turns ? 6 : 30);
+      EXPECT_EQ(SliderPos(d, 1067), turns ? 1 : 10);
       EXPECT_EQ(Shown(d, 1068), mode == 6);
       EXPECT_EQ(Shown(d, 1057), mode == 6);
       EXPECT_EQ(d.GetDlgItemText(1211), mode == 6 ? "一辺の長さ" : "");

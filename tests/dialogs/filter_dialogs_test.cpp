@@ -24,6 +24,10 @@
 
 namespace {
 
+using effectkit::SliderMax;
+using effectkit::SliderMin;
+using effectkit::SliderPos;
+
 using lumareth::effects::Kernel;
 using lumareth::effects::RowsReversed;
 
@@ -70,18 +74,6 @@ class FilterDialogs : public effectkit::EffectDialogTest {
       }
     EXPECT_GT(compared, 0);
   }
-  static int Pos(CDialog& d, int id) { return static_cast<int>(d.GetDlgItem(id)->SendMessage(TBM_GETPOS)); }
-  static int RangeMax(CDialog& d, int id) { return static_cast<int>(d.GetDlgItem(id)->SendMessage(TBM_GETRANGEMAX)); }
-  static int RangeMin(CDialog& d, int id) { return static_cast<int>(d.GetDlgItem(id)->SendMessage(TBM_GETRANGEMIN)); }
-  void SetPos(CDialog& d, int id, int pos) {
-    d.GetDlgItem(id)->SendMessage(TBM_SETPOS, TRUE, pos);
-    Repaint(d);
-  }
-  void Repaint(CDialog& d) {
-    CRect corner(0, 0, 1, 1);
-    d.InvalidateRect(&corner, TRUE);
-    driver.Pump();
-  }
   void Click(CDialog& d, int id) {
     driver.Click(&d, id);
     driver.Pump();
@@ -104,7 +96,7 @@ TEST_F(FilterDialogs, BlurAndSharpenPreviewsEqualTheCommandsConvolutionInside) {
       dlg.mode = mode;
       Run(dlg, [&](CDialog& d) {
         EXPECT_EQ(d.GetWindowText(), mode == 1 ? "ぼかし" : "シャープ");
-        SetPos(d, IDC_FILTER_SLIDER1, s);
+        Release(d, IDC_FILTER_SLIDER1, s);
         const Kernel k = mode == 1 ? lumareth::effects::BlurKernel(s) : lumareth::effects::SharpenKernel(s);
         ExpectInteriorEqual(Preview(d), Whole([&](CZnImage& i) { ConvolveShown(i, k); }), k.size / 2);
         driver.Click(&d, IDOK);
@@ -124,7 +116,7 @@ TEST_F(FilterDialogs, UnsharpPreviewEqualsTheCommandsRoutineAndTheAmountFollowsT
     EXPECT_EQ(d.GetDlgItemText(IDC_UNSHARP_LABEL2), "適用");
     EXPECT_EQ(d.GetDlgItemText(IDC_FILTER_ECHO2), "10%");
     EXPECT_FLOAT_EQ(dlg.amount, 0.1f);
-    SetPos(d, IDC_FILTER_SLIDER1, 2);
+    Release(d, IDC_FILTER_SLIDER1, 2);
     // Three steps with the keyboard: no release, yet echo, preview and OK agree.
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(driver.PressKey(d.GetDlgItem(IDC_FILTER_SLIDER2), VK_RIGHT));
     Repaint(d);
@@ -151,8 +143,8 @@ TEST_F(FilterDialogs, FlowOpensWithItsLabelsAndAngleEchoes) {
     EXPECT_EQ(d.GetDlgItemText(IDC_UNSHARP_LABEL2), "強度");
     EXPECT_EQ(d.GetDlgItemText(IDC_FILTER_ECHO1), "0°");
     EXPECT_EQ(d.GetDlgItemText(IDC_FILTER_ECHO2), "1");
-    EXPECT_EQ(RangeMax(d, IDC_FILTER_SLIDER1), 9);
-    SetPos(d, IDC_FILTER_SLIDER1, 2);
+    EXPECT_EQ(SliderMax(d, IDC_FILTER_SLIDER1), 9);
+    Release(d, IDC_FILTER_SLIDER1, 2);
     EXPECT_EQ(d.GetDlgItemText(IDC_FILTER_ECHO1), "25°");
     driver.Click(&d, IDOK);
   });
@@ -175,7 +167,7 @@ TEST_F(FilterDialogs, MaxMinPreviewEqualsTheRoutineForEveryShapeAsSeen) {
         EXPECT_EQ(d.GetWindowText(), mode == 0 ? "明るさの最大値" : "明るさの最小値");
         EXPECT_EQ(d.GetDlgItemText(IDC_FILTER_ECHO1), "10");
         Click(d, kFilterOptionIds[shape]);
-        SetPos(d, IDC_FILTER_SLIDER1, 3);
+        Release(d, IDC_FILTER_SLIDER1, 3);
         // The window is clipped to the region, which is the whole picture:
         // the edges agree too.
         ExpectInteriorEqual(Preview(d), Whole([&](CZnImage& i) {
@@ -224,7 +216,7 @@ TEST_F(FilterDialogs, OutlinePreviewEqualsTheCommandsConvolution) {
   Run(dlg, [&](CDialog& d) {
     EXPECT_EQ(d.GetDlgItemText(IDC_FILTER_ECHO1), "3");
     EXPECT_EQ(d.GetDlgItemText(IDC_FILTER_ECHO3), "2");
-    EXPECT_EQ(RangeMax(d, IDC_FILTER_SLIDER2), 3);
+    EXPECT_EQ(SliderMax(d, IDC_FILTER_SLIDER2), 3);
     for (int direction : {0, 1, 5, 8}) {
       SCOPED_TRACE(direction);
       Click(d, kFilterOptionIds[direction]);
@@ -340,15 +332,15 @@ TEST_F(FilterDialogs, StrengthFollowsTheSensitivityOnKeyboardChangesAndAtOk) {
     CWnd* sensitivity = d.GetDlgItem(IDC_FILTER_SLIDER1);
     ASSERT_TRUE(driver.PressKey(sensitivity, VK_LEFT));  // 3 -> 2
     driver.Pump();
-    EXPECT_EQ(RangeMax(d, strengthId), 2);
-    EXPECT_EQ(Pos(d, strengthId), 2);
+    EXPECT_EQ(SliderMax(d, strengthId), 2);
+    EXPECT_EQ(SliderPos(d, strengthId), 2);
     ASSERT_TRUE(driver.PressKey(sensitivity, VK_LEFT));  // 2 -> 1
     driver.Pump();
-    EXPECT_EQ(Pos(d, strengthId), 1);
+    EXPECT_EQ(SliderPos(d, strengthId), 1);
     ASSERT_TRUE(driver.PressKey(sensitivity, VK_RIGHT));  // back to 2: strength 2 reachable
     driver.Pump();
-    EXPECT_EQ(RangeMax(d, strengthId), 2);
-    EXPECT_EQ(Pos(d, strengthId), 1);
+    EXPECT_EQ(SliderMax(d, strengthId), 2);
+    EXPECT_EQ(SliderPos(d, strengthId), 1);
     driver.Click(&d, IDOK);
   };
   CDrawOutlineDlg outline;
@@ -403,11 +395,11 @@ TEST_F(FilterDialogs, DrawingStyleOpensWithTheTextsRangesAndControlsOfItsMode) {
       EXPECT_EQ(d.GetWindowText(), c.caption);
       EXPECT_EQ(d.GetDlgItemText(IDC_STYLE_LABEL3), c.label3);
       EXPECT_EQ(d.GetDlgItemText(IDC_STYLE_LABEL4), c.label4);
-      EXPECT_EQ(RangeMax(d, IDC_FILTER_SLIDER3), c.max3);
-      EXPECT_EQ(Pos(d, IDC_FILTER_SLIDER3), c.pos3);
-      EXPECT_EQ(RangeMin(d, IDC_FILTER_SLIDER4), c.min4);
-      EXPECT_EQ(RangeMax(d, IDC_FILTER_SLIDER4), c.max4);
-      EXPECT_EQ(Pos(d, IDC_FILTER_SLIDER4), c.pos4);
+      EXPECT_EQ(SliderMax(d, IDC_FILTER_SLIDER3), c.max3);
+      EXPECT_EQ(SliderPos(d, IDC_FILTER_SLIDER3), c.pos3);
+      EXPECT_EQ(SliderMin(d, IDC_FILTER_SLIDER4), c.min4);
+      EXPECT_EQ(SliderMax(d, IDC_FILTER_SLIDER4), c.max4);
+      EXPECT_EQ(SliderPos(d, IDC_FILTER_SLIDER4), c.pos4);
       EXPECT_EQ(d.GetDlgItemText(IDC_FILTER_ECHO4), c.echo4);
       EXPECT_EQ(d.GetDlgItem(IDC_FILTER_SLIDER5)->IsWindowVisible() != FALSE, c.sharpnessShown);
       EXPECT_EQ(d.GetDlgItemText(IDC_FILTER_ECHO1), "3");
@@ -479,12 +471,12 @@ TEST_F(FilterDialogs, CameraShakeRangesFollowThePicture) {
     Picture(Varied, c.w, c.h);
     CCameraShakeDlg dlg;
     Run(dlg, [&](CDialog& d) {
-      EXPECT_EQ(RangeMin(d, IDC_FILTER_SLIDER1), c.minX);
-      EXPECT_EQ(RangeMax(d, IDC_FILTER_SLIDER1), c.maxX);
-      EXPECT_EQ(Pos(d, IDC_FILTER_SLIDER1), c.posX);
-      EXPECT_EQ(RangeMin(d, IDC_FILTER_SLIDER2), c.minY);
-      EXPECT_EQ(RangeMax(d, IDC_FILTER_SLIDER2), c.maxY);
-      EXPECT_EQ(Pos(d, IDC_FILTER_SLIDER2), c.posY);
+      EXPECT_EQ(SliderMin(d, IDC_FILTER_SLIDER1), c.minX);
+      EXPECT_EQ(SliderMax(d, IDC_FILTER_SLIDER1), c.maxX);
+      EXPECT_EQ(SliderPos(d, IDC_FILTER_SLIDER1), c.posX);
+      EXPECT_EQ(SliderMin(d, IDC_FILTER_SLIDER2), c.minY);
+      EXPECT_EQ(SliderMax(d, IDC_FILTER_SLIDER2), c.maxY);
+      EXPECT_EQ(SliderPos(d, IDC_FILTER_SLIDER2), c.posY);
       EXPECT_EQ(d.GetDlgItemText(IDC_FILTER_ECHO1), std::to_string(c.posX));
       d.GetDlgItem(IDC_FILTER_SLIDER1)->SendMessage(TBM_SETPOS, TRUE, c.minX);
       driver.Pump();
@@ -506,7 +498,7 @@ TEST_F(FilterDialogs, EveryPreviewPaintsTinyPicturesAtItsStrongestSettings) {
     // Each dialog with its sliders at their maxima (every kernel size) and,
     // where it has them, each option clicked in turn.
     auto strongest = [&](CDialog& d, std::initializer_list<int> sliders, int options) {
-      for (int id : sliders) SetPos(d, id, RangeMax(d, id));
+      for (int id : sliders) Release(d, id, SliderMax(d, id));
       for (int i = 0; i < options; ++i) Click(d, kFilterOptionIds[i]);
       d.EndDialog(IDCANCEL);
     };

@@ -20,6 +20,7 @@
 namespace {
 
 using effectkit::EffectDialogTest;
+using effectkit::SetSliderPos;
 using effectkit::UprightBlock;
 
 class LightDialogs : public EffectDialogTest {
@@ -44,14 +45,6 @@ class LightDialogs : public EffectDialogTest {
       return RGB(p[2], p[1], p[0]);
     });
   }
-  void SetPos(CDialog& d, int id, int pos) { d.GetDlgItem(id)->SendMessage(TBM_SETPOS, TRUE, pos); }
-  // The slider at `pos` exactly, then the repaint its release runs.
-  void Release(CDialog& d, int id, int pos) {
-    SetPos(d, id, pos);
-    CRect corner(0, 0, 1, 1);
-    d.InvalidateRect(&corner, TRUE);
-    driver.Pump();
-  }
 };
 
 // ---- Light diffusion ---------------------------------------------------------------------------
@@ -67,7 +60,7 @@ TEST_F(LightDialogs, TheCloudOpensWithoutPreviewAndComputesOnlyWhenChecked) {
     EXPECT_EQ(d.SendDlgItemMessage(IDC_LIGHT_SLIDER2, TBM_GETPOS), 255);
     EXPECT_FALSE(d.IsDlgButtonChecked(IDC_EFFECT_PREVIEW_CHECK));
     EXPECT_FALSE(d.GetDlgItem(IDC_EFFECT_PROGRESS)->IsWindowVisible());
-    SetPos(d, IDC_LIGHT_SLIDER2, 128);
+    SetSliderPos(d, IDC_LIGHT_SLIDER2, 128);
     Release(d, IDC_LIGHT_SLIDER1, 3);
     EXPECT_EQ(Block(d, IDC_EFFECT_PREVIEW, 20, 12), unprocessed);
     driver.Click(&d, IDC_EFFECT_PREVIEW_CHECK);
@@ -125,8 +118,8 @@ TEST_F(LightDialogs, TheLinePreviewTurnsItsAngleSoThatItRisesToTheRightAsTheEffe
     });
     std::string echo;
     Run(dialog, [&](CDialog& d) {
-      for (std::size_t n = 0; n < c.angles.size(); ++n) SetPos(d, 1067 + static_cast<int>(n), c.angles[n]);
-      SetPos(d, 1067 + static_cast<int>(c.angles.size()), 200);
+      for (std::size_t n = 0; n < c.angles.size(); ++n) SetSliderPos(d, 1067 + static_cast<int>(n), c.angles[n]);
+      SetSliderPos(d, 1067 + static_cast<int>(c.angles.size()), 200);
       driver.Click(&d, IDC_EFFECT_PREVIEW_CHECK);
       Release(d, IDC_LIGHT_SLIDER1, 5);
       EXPECT_EQ(Block(d, IDC_EFFECT_PREVIEW, 17, 13), expected) << c.angles[0];
@@ -301,8 +294,8 @@ TEST_F(LightDialogs, TheBlindsPreviewCountsItsPhaseFromTheRegionsTopLeftCorner) 
       return out;
     }();
     Run(dialog, [&](CDialog& d) {
-      SetPos(d, IDC_LIGHT_SLIDER2, 50);
-      SetPos(d, IDC_LIGHT_SLIDER3, -30);
+      SetSliderPos(d, IDC_LIGHT_SLIDER2, 50);
+      SetSliderPos(d, IDC_LIGHT_SLIDER3, -30);
       Release(d, IDC_LIGHT_SLIDER1, 10);
       EXPECT_EQ(Block(d, IDC_EFFECT_PREVIEW, 23, 14), expected) << mode;
       driver.Click(&d, IDCANCEL);
@@ -321,8 +314,8 @@ TEST_F(LightDialogs, TheBevelOpensOnTheShorterSideAndPreviewsAtTheOverviewScale)
     const CRect o = effectkit::RectInDialog(d, IDC_EFFECT_OVERVIEW);
     EXPECT_EQ(o.TopLeft(), CPoint(15, 15));
     EXPECT_EQ(o.Height(), o.Width() * 30 / 40);
-    SetPos(d, IDC_LIGHT_SLIDER2, 255);
-    SetPos(d, IDC_LIGHT_SLIDER3, -255);
+    SetSliderPos(d, IDC_LIGHT_SLIDER2, 255);
+    SetSliderPos(d, IDC_LIGHT_SLIDER3, -255);
     Release(d, IDC_LIGHT_SLIDER1, 10);
     const double s = CEffectDialog::OverviewScale(o.Width(), o.Height(), 40, 30);
     const int t = static_cast<int>(10 * s);
@@ -371,10 +364,10 @@ TEST_F(LightDialogs, TheChocolatePreviewStaggersRowsFromMinusAWholeBlock) {
   GreyPicture(20, 4, [](int x, int) { return x; });
   CChocolateBarDlg dialog;
   Run(dialog, [&](CDialog& d) {
-    SetPos(d, IDC_LIGHT_SLIDER2, 3);
-    SetPos(d, IDC_LIGHT_SLIDER3, 0);
-    SetPos(d, IDC_LIGHT_SLIDER4, 0);
-    SetPos(d, IDC_LIGHT_SLIDER5, 3);
+    SetSliderPos(d, IDC_LIGHT_SLIDER2, 3);
+    SetSliderPos(d, IDC_LIGHT_SLIDER3, 0);
+    SetSliderPos(d, IDC_LIGHT_SLIDER4, 0);
+    SetSliderPos(d, IDC_LIGHT_SLIDER5, 3);
     Release(d, IDC_LIGHT_SLIDER1, 9);
     // Length 3: rows 0..2 from the top are block row 0, row 3 block row 1.
     const auto pixels = Block(d, IDC_EFFECT_PREVIEW, 20, 4);
@@ -396,9 +389,9 @@ TEST_F(LightDialogs, TheCylinderPreviewShadesAwayFromTheMiddleRowOrColumn) {
   GreyPicture(20, 10, [](int, int) { return 100; });
   CCylinderDlg dialog;
   Run(dialog, [&](CDialog& d) {
-    SetPos(d, IDC_LIGHT_SLIDER2, 10);
-    SetPos(d, IDC_LIGHT_SLIDER3, 20);
-    SetPos(d, IDC_LIGHT_SLIDER4, 30);
+    SetSliderPos(d, IDC_LIGHT_SLIDER2, 10);
+    SetSliderPos(d, IDC_LIGHT_SLIDER3, 20);
+    SetSliderPos(d, IDC_LIGHT_SLIDER4, 30);
     Release(d, IDC_LIGHT_SLIDER1, 20);
     auto pixels = Block(d, IDC_EFFECT_PREVIEW, 20, 10);
     for (int y = 0; y < 10; ++y) {
@@ -452,8 +445,8 @@ TEST_F(LightDialogs, TheTwillPreviewIsTheEffectCountedFromTheTop) {
   dialog.mode = 0;
   Run(dialog, [&](CDialog& d) {
     driver.Click(&d, IDC_TWILL_FROM_TOP);
-    SetPos(d, IDC_LIGHT_SLIDER2, 0);
-    SetPos(d, IDC_LIGHT_SLIDER3, 50);
+    SetSliderPos(d, IDC_LIGHT_SLIDER2, 0);
+    SetSliderPos(d, IDC_LIGHT_SLIDER3, 50);
     Release(d, IDC_LIGHT_SLIDER1, 3);
     const auto pixels = Block(d, IDC_EFFECT_PREVIEW, 14, 14);
     // The cell centred on row 6 from the top: its row 4 (2 above the centre)

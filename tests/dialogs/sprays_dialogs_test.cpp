@@ -22,9 +22,12 @@
 
 namespace {
 
-COLORREF Varied(int x, int r) {
-  return RGB((x * 37 + r * 11) % 256, (x * 5 + r * 23) % 256, (x * 13 + r * 3 + 90) % 256);
-}
+using effectkit::SliderMax;
+using effectkit::SliderMin;
+using effectkit::SliderPos;
+using effectkit::Visible;
+
+using effectkit::Varied;
 
 int Clamp(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
@@ -47,18 +50,11 @@ class SprayDialogs : public effectkit::EffectDialogTest {
     EffectDialogTest::TearDown();
   }
 
-  static int Pos(CDialog& d, int id) { return static_cast<int>(d.GetDlgItem(id)->SendMessage(TBM_GETPOS)); }
-  static int Min(CDialog& d, int id) { return static_cast<int>(d.GetDlgItem(id)->SendMessage(TBM_GETRANGEMIN)); }
-  static int Max(CDialog& d, int id) { return static_cast<int>(d.GetDlgItem(id)->SendMessage(TBM_GETRANGEMAX)); }
-  static bool Visible(CDialog& d, int id) { return d.GetDlgItem(id)->IsWindowVisible() != FALSE; }
-
   // Slider positions as the user leaves them, then the repaint a release
   // makes.
   void SetSliders(CDialog& d, std::vector<std::pair<int, int>> positions) {
-    for (auto [id, pos] : positions) d.GetDlgItem(id)->SendMessage(TBM_SETPOS, TRUE, pos);
-    CRect corner(0, 0, 1, 1);
-    d.InvalidateRect(&corner, TRUE);
-    driver.Pump();
+    for (auto [id, pos] : positions) effectkit::SetSliderPos(d, id, pos);
+    Repaint(d);
   }
 
   std::vector<COLORREF> Shown(CDialog& d, int id = IDC_EFFECT_PREVIEW) { return Block(d, id, kW, kH); }
@@ -128,18 +124,18 @@ TEST_F(SprayDialogs, EveryModeOpensWithItsTextsRangesAndControls) {
     EXPECT_EQ(Run(dlg, [&](CDialog& d) {
                 EXPECT_EQ(d.GetWindowText(), c.caption);
                 EXPECT_EQ(d.GetDlgItemText(IDC_SPRAY_LABEL1), c.label1);
-                EXPECT_EQ(Min(d, IDC_SPRAY_SLIDER1), c.min1);
-                EXPECT_EQ(Max(d, IDC_SPRAY_SLIDER1), c.max1);
-                EXPECT_EQ(Pos(d, IDC_SPRAY_SLIDER1), c.start1);
+                EXPECT_EQ(SliderMin(d, IDC_SPRAY_SLIDER1), c.min1);
+                EXPECT_EQ(SliderMax(d, IDC_SPRAY_SLIDER1), c.max1);
+                EXPECT_EQ(SliderPos(d, IDC_SPRAY_SLIDER1), c.start1);
                 EXPECT_EQ(d.GetDlgItemText(IDC_SPRAY_ECHO1), std::to_string(c.start1));
                 const bool second = c.label2 != nullptr;
                 for (int id : {IDC_SPRAY_LABEL2, IDC_SPRAY_SLIDER2, IDC_SPRAY_ECHO2})
                   EXPECT_EQ(Visible(d, id), second) << id;
                 if (second) {
                   EXPECT_EQ(d.GetDlgItemText(IDC_SPRAY_LABEL2), c.label2);
-                  EXPECT_EQ(Min(d, IDC_SPRAY_SLIDER2), c.min2);
-                  EXPECT_EQ(Max(d, IDC_SPRAY_SLIDER2), c.max2);
-                  EXPECT_EQ(Pos(d, IDC_SPRAY_SLIDER2), c.start2);
+                  EXPECT_EQ(SliderMin(d, IDC_SPRAY_SLIDER2), c.min2);
+                  EXPECT_EQ(SliderMax(d, IDC_SPRAY_SLIDER2), c.max2);
+                  EXPECT_EQ(SliderPos(d, IDC_SPRAY_SLIDER2), c.start2);
                   EXPECT_EQ(d.GetDlgItemText(IDC_SPRAY_ECHO2), c.echo2);
                 }
                 for (int id : {IDC_SPRAY_COLOR_GROUP, IDC_SPRAY_SWATCH, IDC_SPRAY_COLOR_BUTTON})
@@ -164,7 +160,7 @@ TEST_F(SprayDialogs, AnyOtherModeKeepsTheTemplateAndShowsTheRegionAsItIs) {
     dlg.mode = mode;
     Run(dlg, [&](CDialog& d) {
       EXPECT_EQ(d.GetWindowText(), "スプレー");
-      EXPECT_EQ(Pos(d, IDC_SPRAY_SLIDER1), 10);
+      EXPECT_EQ(SliderPos(d, IDC_SPRAY_SLIDER1), 10);
       EXPECT_EQ(Shown(d), Upright());
       d.EndDialog(IDCANCEL);
     });
@@ -386,9 +382,9 @@ TEST_F(SprayDialogs, PileModesOpenWithTheirTextsRangesAndGloss) {
                   if (shown) {
                     EXPECT_EQ(d.GetDlgItemText(labels[i]), c.labels[i]);
                   }
-                  EXPECT_EQ(Min(d, sliders[i]), c.minimum[i]);
-                  EXPECT_EQ(Max(d, sliders[i]), c.maximum[i]);
-                  EXPECT_EQ(Pos(d, sliders[i]), c.start[i]);
+                  EXPECT_EQ(SliderMin(d, sliders[i]), c.minimum[i]);
+                  EXPECT_EQ(SliderMax(d, sliders[i]), c.maximum[i]);
+                  EXPECT_EQ(SliderPos(d, sliders[i]), c.start[i]);
                 }
                 EXPECT_NE(d.GetDlgItem(IDC_PILE_GLOSS_ON)->SendMessage(BM_GETCHECK), 0);
                 driver.Click(&d, IDOK);
@@ -458,7 +454,7 @@ TEST_F(SprayDialogs, MovingSprayFillsTheDesktopAndShowsThePictureAtMostAtItsSize
               const CRect preview = effectkit::RectInDialog(d, IDC_EFFECT_OVERVIEW);
               EXPECT_EQ(preview.Width(), kW);
               EXPECT_EQ(preview.Height(), kH);
-              EXPECT_EQ(Pos(d, IDC_MOVING_RADIUS), 10);
+              EXPECT_EQ(SliderPos(d, IDC_MOVING_RADIUS), 10);
               EXPECT_EQ(d.GetDlgItem(IDC_MOVING_DIRECTION)->SendMessage(CB_GETCOUNT), 6);
               EXPECT_EQ(d.GetDlgItem(IDC_MOVING_DIRECTION)->SendMessage(CB_GETCURSEL), 0);
               driver.Click(&d, IDOK);

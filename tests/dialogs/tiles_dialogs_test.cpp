@@ -23,6 +23,11 @@
 
 namespace {
 
+using effectkit::SliderMax;
+using effectkit::SliderMin;
+using effectkit::SliderPos;
+using effectkit::Visible;
+
 using effectkit::EffectDialogTest;
 
 class TileDialogs : public EffectDialogTest {
@@ -30,15 +35,6 @@ class TileDialogs : public EffectDialogTest {
   void Uniform(int w, int h, COLORREF c) {
     auto image = std::make_unique<CZnImage>(w, h, GetRValue(c), GetGValue(c), GetBValue(c));
     SetPicture(std::move(image));
-  }
-  static int Pos(CDialog& d, int id) { return static_cast<int>(d.GetDlgItem(id)->SendMessage(TBM_GETPOS)); }
-  static int Max(CDialog& d, int id) { return static_cast<int>(d.GetDlgItem(id)->SendMessage(TBM_GETRANGEMAX)); }
-  static int Min(CDialog& d, int id) { return static_cast<int>(d.GetDlgItem(id)->SendMessage(TBM_GETRANGEMIN)); }
-  static bool Visible(CDialog& d, int id) { return d.GetDlgItem(id)->IsWindowVisible() != FALSE; }
-  void Repaint(CDialog& d) {
-    CRect corner(0, 0, 1, 1);
-    d.InvalidateRect(&corner, TRUE);
-    driver.Pump();
   }
 };
 
@@ -69,9 +65,9 @@ TEST_F(TileDialogs, SphereTileModesShowTheirControlsAndRanges) {
       EXPECT_EQ(Visible(d, IDC_SPHERE_BRIGHTNESS_ECHO), c.shading);
       EXPECT_EQ(Visible(d, IDC_TILE_COLOR_BUTTON), c.colour);
       EXPECT_EQ(Visible(d, IDC_SPHERE_LIGHT), c.light);
-      EXPECT_EQ(Min(d, IDC_SPHERE_RADIUS), 4);
-      EXPECT_EQ(Max(d, IDC_SPHERE_RADIUS), c.radiusMax);
-      EXPECT_EQ(Pos(d, IDC_SPHERE_RADIUS), 16);
+      EXPECT_EQ(SliderMin(d, IDC_SPHERE_RADIUS), 4);
+      EXPECT_EQ(SliderMax(d, IDC_SPHERE_RADIUS), c.radiusMax);
+      EXPECT_EQ(SliderPos(d, IDC_SPHERE_RADIUS), 16);
       d.EndDialog(IDOK);
     });
   }
@@ -87,15 +83,15 @@ TEST_F(TileDialogs, SphereTileRadiusFollowsTheReleasedInterval) {
   EXPECT_EQ(Run(dialog, [&](CDialog& d) {
               CWnd* interval = d.GetDlgItem(IDC_SPHERE_INTERVAL);
               interval->SendMessage(TBM_SETPOS, TRUE, 10);
-              EXPECT_EQ(Max(d, IDC_SPHERE_RADIUS), 18) << "a keyboard change alone does not couple";
+              EXPECT_EQ(SliderMax(d, IDC_SPHERE_RADIUS), 18) << "a keyboard change alone does not couple";
               LRESULT result = 1;
               static_cast<CSphereTileDlg&>(d).OnIntervalReleased(nullptr, &result);
               EXPECT_EQ(result, 0);
-              EXPECT_EQ(Max(d, IDC_SPHERE_RADIUS), 9);
-              EXPECT_EQ(Pos(d, IDC_SPHERE_RADIUS), 9);
+              EXPECT_EQ(SliderMax(d, IDC_SPHERE_RADIUS), 9);
+              EXPECT_EQ(SliderPos(d, IDC_SPHERE_RADIUS), 9);
               interval->SendMessage(TBM_SETPOS, TRUE, 100);
               static_cast<CSphereTileDlg&>(d).OnIntervalReleased(nullptr, &result);
-              EXPECT_EQ(Max(d, IDC_SPHERE_RADIUS), 92);
+              EXPECT_EQ(SliderMax(d, IDC_SPHERE_RADIUS), 92);
               driver.Click(&d, IDOK);
             }),
             IDOK);
@@ -169,8 +165,8 @@ TEST_F(TileDialogs, PolygonTileCaptionsRangeAndPreview) {
     dialog.mode = mode;
     EXPECT_EQ(Run(dialog, [&](CDialog& d) {
                 EXPECT_EQ(d.GetWindowText(), captions[mode]);
-                EXPECT_EQ(Min(d, IDC_POLYGON_SIDE), 5);
-                EXPECT_EQ(Max(d, IDC_POLYGON_SIDE), 100);
+                EXPECT_EQ(SliderMin(d, IDC_POLYGON_SIDE), 5);
+                EXPECT_EQ(SliderMax(d, IDC_POLYGON_SIDE), 100);
                 EXPECT_EQ(d.GetDlgItemText(IDC_POLYGON_SIDE_ECHO), "20");
                 // One colour stays one colour under every tiling.
                 Repaint(d);
@@ -220,7 +216,7 @@ TEST_F(TileDialogs, RandomPolygonRangeFromTheCommand) {
     dialog.imageHeight = 750;
     EXPECT_EQ(Run(dialog, [&](CDialog& d) {
                 EXPECT_EQ(d.GetWindowText(), mode == 0 ? "ランダムな三角形" : "ランダムな四角形");
-                EXPECT_EQ(Pos(d, IDC_RANDOM_FINENESS), 202);
+                EXPECT_EQ(SliderPos(d, IDC_RANDOM_FINENESS), 202);
                 EXPECT_EQ(d.GetDlgItemText(IDC_RANDOM_FINENESS_ECHO), "202");
                 driver.Click(&d, IDOK);
               }),
@@ -250,11 +246,11 @@ TEST_F(TileDialogs, RollModesAndTheFittedPicture) {
     dialog.mode = c.mode;
     Run(dialog, [&](CDialog& d) {
       EXPECT_EQ(d.GetWindowText(), c.caption);
-      EXPECT_EQ(Min(d, IDC_ROLL_SHADE), c.shadeMin);
-      EXPECT_EQ(Pos(d, IDC_ROLL_SHADE), c.shadeStart);
-      EXPECT_EQ(Min(d, IDC_ROLL_ANGLE), c.angleMin);
-      EXPECT_EQ(Max(d, IDC_ROLL_ANGLE), c.angleMax);
-      EXPECT_EQ(Pos(d, IDC_ROLL_ANGLE), c.angleStart);
+      EXPECT_EQ(SliderMin(d, IDC_ROLL_SHADE), c.shadeMin);
+      EXPECT_EQ(SliderPos(d, IDC_ROLL_SHADE), c.shadeStart);
+      EXPECT_EQ(SliderMin(d, IDC_ROLL_ANGLE), c.angleMin);
+      EXPECT_EQ(SliderMax(d, IDC_ROLL_ANGLE), c.angleMax);
+      EXPECT_EQ(SliderPos(d, IDC_ROLL_ANGLE), c.angleStart);
       EXPECT_EQ(Visible(d, IDC_TILE_COLOR_BUTTON), c.colour);
       // Wider than high: the frame keeps its width, its height follows.
       const CRect r = effectkit::RectInDialog(d, IDC_EFFECT_OVERVIEW);
@@ -338,8 +334,8 @@ TEST_F(TileDialogs, ReducedImageCaptionsAndEcho) {
     dialog.mode = mode;
     EXPECT_EQ(Run(dialog, [&](CDialog& d) {
                 EXPECT_EQ(d.GetWindowText(), captions[mode]);
-                EXPECT_EQ(Min(d, IDC_REDUCED_DIVISOR), 2);
-                EXPECT_EQ(Max(d, IDC_REDUCED_DIVISOR), 30);
+                EXPECT_EQ(SliderMin(d, IDC_REDUCED_DIVISOR), 2);
+                EXPECT_EQ(SliderMax(d, IDC_REDUCED_DIVISOR), 30);
                 EXPECT_EQ(d.GetDlgItemText(IDC_REDUCED_ECHO), "10分の１");
                 driver.Click(&d, IDOK);
               }),

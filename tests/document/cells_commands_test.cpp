@@ -9,69 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "../app/shell_fixture.h"
 #include "document/effect_command.h"
 #include "res/effect_resource_cells.h"
-#include "support/effect_kit.h"
+#include "support/effect_command_fixture.h"
 
 namespace {
 
-using shelltest::ShellTest;
+using effectkit::Varied;
 
-COLORREF Source(int x, int r) { return RGB((x * 37 + r * 11) % 256, (x * 5 + r * 23) % 256, (x * 13 + r * 3 + 90) % 256); }
-
-class CellCommands : public ShellTest {
+class CellCommands : public effectkit::EffectCommandTest {
  protected:
   static constexpr int kW = 24;
   static constexpr int kH = 20;
 
   void SetUp() override {
-    ShellTest::SetUp();
+    EffectCommandTest::SetUp();
     Start();
     const CSize size = PictureSize();
-    delete doc->image;
-    doc->image = new CZnImage(size.cx, size.cy, 0, 0, 0);
-    effectkit::FillPixels(*doc->image, Source);
-    ASSERT_TRUE(doc->CommitHistory("start"));
+    CommitPicture(size.cx, size.cy, Varied);
   }
   virtual CSize PictureSize() const { return CSize(kW, kH); }
-
-  std::vector<BYTE> Plane() const {
-    return {doc->image->pixels, doc->image->pixels + doc->image->Stride() * doc->image->height};
-  }
-
-  // The picture as it was, with `routine` run as a command runs it.
-  std::vector<BYTE> Expected(const std::function<void(CZnImage&)>& routine) const {
-    CZnImage copy(doc->image->width, doc->image->height);
-    effectkit::FillPixels(copy, Source);
-    copy.CopyPixelsToBase();
-    routine(copy);
-    return {copy.pixels, copy.pixels + copy.Stride() * copy.height};
-  }
-
-  // Runs command `id`; its dialog gets the slider positions and the clicks,
-  // then OK. The dialog's caption is returned.
-  std::string RunWith(UINT id, std::vector<std::pair<int, int>> positions, std::vector<int> clicks = {}) {
-    std::string caption;
-    driver->OnNextModal([&](CDialog& dialog) {
-      caption = dialog.GetWindowText();
-      for (int button : clicks) driver->Click(&dialog, button);
-      for (auto [slider, pos] : positions) dialog.GetDlgItem(slider)->SendMessage(TBM_SETPOS, TRUE, pos);
-      driver->Click(&dialog, IDOK);
-    });
-    EXPECT_TRUE(frame->ExecuteCommand(id));
-    return caption;
-  }
-
-  void ExpectOneStep(const std::string& row) {
-    EXPECT_EQ(doc->historyTop, 1);
-    EXPECT_EQ(doc->historyCurrent, 1);
-    ASSERT_EQ(doc->historyRows.size(), 2u);
-    EXPECT_EQ(doc->historyRows[1], row);
-    EXPECT_EQ(doc->image->basePixels, nullptr);
-    EXPECT_TRUE(frame->IsWindowEnabled());
-    EXPECT_EQ(lumareth::ui::WaitCursorCount(), 0);
-  }
 };
 
 struct CommandCase {

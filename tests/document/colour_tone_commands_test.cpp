@@ -8,23 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "../app/shell_fixture.h"
 #include "dialogs/editor_dialogs.h"
 #include "document/effect_command.h"
 #include "res/editor_resource.h"
 #include "res/effect_resource.h"
-#include "support/effect_kit.h"
+#include "support/effect_command_fixture.h"
 
 namespace {
 
-using shelltest::ShellTest;
-
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
-
-void PrintTo(const Rgb& c, std::ostream* os) { *os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+using effectkit::Rgb;
 
 // The test picture: 16 x 4 pixels spread over the whole range of each channel.
 Rgb Source(int x, int r) {
@@ -34,26 +26,18 @@ Rgb Source(int x, int r) {
 
 int Clamp(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 
-class ColourToneCommands : public ShellTest {
+class ColourToneCommands : public effectkit::EffectCommandTest {
  protected:
   static constexpr int kW = 16;
   static constexpr int kH = 4;
 
   void SetUp() override {
-    ShellTest::SetUp();
+    EffectCommandTest::SetUp();
     Start();
-    delete doc->image;
-    doc->image = new CZnImage(kW, kH, 0, 0, 0);
-    effectkit::FillPixels(*doc->image, [](int x, int r) {
+    CommitPicture(kW, kH, [](int x, int r) {
       const Rgb c = Source(x, r);
       return RGB(c.r, c.g, c.b);
     });
-    ASSERT_TRUE(doc->CommitHistory("start"));
-  }
-
-  Rgb At(const BYTE* plane, int x, int r) const {
-    const BYTE* p = plane + r * doc->image->Stride() + x * 3;
-    return {p[2], p[1], p[0]};
   }
 
   // Every pixel of `plane` against `expected(source)`.
@@ -63,34 +47,10 @@ class ColourToneCommands : public ShellTest {
       for (int x = 0; x < kW; ++x) EXPECT_EQ(At(plane, x, r), expected(Source(x, r))) << "x " << x << " row " << r;
   }
 
-  // Runs command `id`; its dialog gets the slider positions (id, position)
-  // and the clicks, then OK. The dialog's caption is returned.
-  std::string RunWith(UINT id, std::vector<std::pair<int, int>> positions, std::vector<int> clicks = {}) {
-    std::string caption;
-    driver->OnNextModal([&](CDialog& dialog) {
-      caption = dialog.GetWindowText();
-      for (int button : clicks) driver->Click(&dialog, button);
-      for (auto [slider, pos] : positions) dialog.GetDlgItem(slider)->SendMessage(TBM_SETPOS, TRUE, pos);
-      driver->Click(&dialog, IDOK);
-    });
-    EXPECT_TRUE(frame->ExecuteCommand(id));
-    return caption;
-  }
-
   void ExpectMaskFull() const {
     ASSERT_NE(doc->image->maskPixels, nullptr);
     for (int r = 0; r < kH; ++r)
       for (int i = 0; i < kW * 3; ++i) EXPECT_EQ(doc->image->maskPixels[r * doc->image->Stride() + i], 255);
-  }
-
-  void ExpectOneStep(const std::string& row) {
-    EXPECT_EQ(doc->historyTop, 1);
-    EXPECT_EQ(doc->historyCurrent, 1);
-    ASSERT_EQ(doc->historyRows.size(), 2u);
-    EXPECT_EQ(doc->historyRows[1], row);
-    EXPECT_EQ(doc->image->basePixels, nullptr);
-    EXPECT_TRUE(frame->IsWindowEnabled());
-    EXPECT_EQ(lumareth::ui::WaitCursorCount(), 0);
   }
 };
 

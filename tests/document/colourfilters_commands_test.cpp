@@ -9,89 +9,55 @@
 #include <string>
 #include <vector>
 
-#include "../app/shell_fixture.h"
 #include "document/effect_command.h"
 #include "effects/effect_contract.h"
 #include "platform/base/profile.h"
 #include "res/editor_resource.h"
 #include "res/effect_resource_colourfilters.h"
-#include "support/effect_kit.h"
+#include "support/effect_command_fixture.h"
 
 namespace {
 
-using shelltest::ShellTest;
-
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb&) const = default;
-};
-void PrintTo(const Rgb& c, std::ostream* os) { *os << "(" << c.r << ", " << c.g << ", " << c.b << ")"; }
+using effectkit::Rgb;
 
 Rgb Source(int x, int r) { return {(x * 23 + r * 9) & 0xFF, (x * 11 + r * 37 + 60) & 0xFF, (250 - x * 13 - r * 3) & 0xFF}; }
 
-class ColourFilterCommands : public ShellTest {
+class ColourFilterCommands : public effectkit::EffectCommandTest {
  protected:
   static constexpr int kW = 11;
   static constexpr int kH = 7;
 
   void SetUp() override {
-    ShellTest::SetUp();
+    EffectCommandTest::SetUp();
     Start();
     SetPicture([](int x, int r) { return Source(x, r); });
   }
 
+  // A new picture from `source`, committed as state 0 of an emptied history.
   void SetPicture(const std::function<Rgb(int, int)>& source) {
-    delete doc->image;
-    doc->image = new CZnImage(kW, kH, 0, 0, 0);
-    effectkit::FillPixels(*doc->image, [&](int x, int r) {
+    ClearHistory();
+    CommitPicture(kW, kH, [&](int x, int r) {
       const Rgb c = source(x, r);
       return RGB(c.r, c.g, c.b);
     });
-    doc->historyRows.clear();
-    doc->historyTop = doc->historyCurrent = -1;
-    ASSERT_TRUE(doc->CommitHistory("start"));
   }
 
-  Rgb At(const BYTE* plane, int x, int r) const {
-    const BYTE* p = plane + r * doc->image->Stride() + x * 3;
-    return {p[2], p[1], p[0]};
-  }
-  std::vector<BYTE> Plane() const {
-    return std::vector<BYTE>(doc->image->pixels, doc->image->pixels + doc->image->Stride() * kH);
-  }
-
-  // The picture `routine` makes of the current picture.
-  std::vector<BYTE> Expected(const std::function<void(CZnImage&)>& routine) const {
-    CZnImage copy(kW, kH);
-    std::copy(doc->image->pixels, doc->image->pixels + doc->image->Stride() * kH, copy.pixels);
-    copy.CopyPixelsToBase();
-    routine(copy);
-    return std::vector<BYTE>(copy.pixels, copy.pixels + copy.Stride() * kH);
+  // Command `id`, its dialog given `positions`, is captioned `name`, makes
+  // of the picture what `routine` makes of it and records one step under
+  // `name`; then it is undone.
+  void ExpectRunsLikeRoutine(UINT id, const std::string& name, const std::vector<std::pair<int, int>>& positions,
+                             const std::function<void(CZnImage&)>& routine) {
+    const auto expected = Expected(routine);
+    EXPECT_EQ(RunWith(id, positions), name);
+    EXPECT_EQ(Plane(), expected);
+    ExpectSteps(1, name);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_UNDO));
   }
 
-  // Runs command `id`; its dialog gets the slider positions and clicks,
-  // then OK. The dialog's caption is returned.
-  std::string RunWith(UINT id, std::vector<std::pair<int, int>> positions = {}, std::vector<int> clicks = {}) {
-    std::string caption;
-    driver->OnNextModal([&, positions, clicks](CDialog& dialog) {
-      caption = dialog.GetWindowText();
-      for (int button : clicks) driver->Click(&dialog, button);
-      for (auto [slider, pos] : positions) dialog.GetDlgItem(slider)->SendMessage(TBM_SETPOS, TRUE, pos);
-      driver->Click(&dialog, IDOK);
-    });
-    EXPECT_TRUE(frame->ExecuteCommand(id));
-    return caption;
-  }
-
+  // The shared checks of the steps, and the over plane released too.
   void ExpectSteps(int steps, const std::string& row) {
-    EXPECT_EQ(doc->historyTop, steps);
-    EXPECT_EQ(doc->historyCurrent, steps);
-    ASSERT_EQ(doc->historyRows.size(), static_cast<std::size_t>(steps + 1));
-    EXPECT_EQ(doc->historyRows.back(), row);
-    EXPECT_EQ(doc->image->basePixels, nullptr);
+    EffectCommandTest::ExpectSteps(steps, row);
     EXPECT_EQ(doc->image->overPixels, nullptr);
-    EXPECT_TRUE(frame->IsWindowEnabled());
-    EXPECT_EQ(lumareth::ui::WaitCursorCount(), 0);
   }
 };
 
@@ -99,6 +65,15 @@ const UINT kAllIds[] = {32972, 32981, 32982, 32983, 32984, 32985, 32986, 32987, 
                         32919, 32922, 32924, 32925, 32926, 32927, 32928, 32929, 33049, 33050, 33051, 33059,
                         33060, 33061, 33025, 33026, 33027, 33028, 33029, 33030, 33031, 33032, 33033, 33034,
                         33035, 33036, 33037, 33038, 33039, 33040, 33041, 33042, 33046};
+
+// A command, its caption and history row, its dialog's slider positions and
+// the routine with the values they must give.
+struct RoutineCase {
+  UINT id;
+  const char* name;
+  std::vector<std::pair<int, int>> positions;
+  std::function<void(CZnImage&)> routine;
+};
 
 TEST_F(ColourFilterCommands, AllFortyFiveHaveARowWithTheSharedUpdateRule) {
   EXPECT_EQ(std::size(kAllIds), 45u);
@@ -128,13 +103,7 @@ TEST_F(ColourFilterCommands, SingleHueOfPureBlueAtNinety) {
 }
 
 TEST_F(ColourFilterCommands, HueGradationsPassTheirSliders) {
-  struct Case {
-    UINT id;
-    const char* name;
-    std::vector<std::pair<int, int>> positions;
-    std::function<void(CZnImage&)> routine;
-  };
-  const Case cases[] = {
+  const RoutineCase cases[] = {
       {ID_HUE_GRADATION_HORIZONTAL, "色相グラデーション（水平）", {}, [](CZnImage& i) { i.HueGradationHorizontal(10, 0); }},
       {ID_HUE_GRADATION_VERTICAL, "色相グラデーション（垂直）", {{1066, -40}, {1067, 25}},
        [](CZnImage& i) { i.HueGradationVertical(25, -40); }},
@@ -151,11 +120,7 @@ TEST_F(ColourFilterCommands, HueGradationsPassTheirSliders) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto expected = Expected(c.routine);
-    EXPECT_EQ(RunWith(c.id, c.positions), c.name);
-    EXPECT_EQ(Plane(), expected);
-    ExpectSteps(1, c.name);
-    ASSERT_TRUE(frame->ExecuteCommand(ID_UNDO));
+    ASSERT_NO_FATAL_FAILURE(ExpectRunsLikeRoutine(c.id, c.name, c.positions, c.routine));
   }
 }
 
@@ -344,24 +309,14 @@ TEST_F(ColourFilterCommands, StripesAndDensitiesRememberTheirColours) {
 // ---- Metals -----------------------------------------------------------------------------------------------
 
 TEST_F(ColourFilterCommands, MetalsPassEightyLessTheGloss) {
-  struct Case {
-    UINT id;
-    const char* name;
-    std::vector<std::pair<int, int>> positions;
-    std::function<void(CZnImage&)> routine;
-  };
-  const Case cases[] = {
+  const RoutineCase cases[] = {
       {ID_METAL_GRAY, "金属（グレー）", {}, [](CZnImage& i) { i.MetalGray(70); }},
       {ID_METAL_COLOR, "金属（カラー）", {{1066, 70}}, [](CZnImage& i) { i.MetalColor(10); }},
       {ID_ILLUSTRATION, "イラスト", {{1066, 100}, {1067, 50}}, [](CZnImage& i) { i.Illustration(30, 100); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const auto expected = Expected(c.routine);
-    EXPECT_EQ(RunWith(c.id, c.positions), c.name);
-    EXPECT_EQ(Plane(), expected);
-    ExpectSteps(1, c.name);
-    ASSERT_TRUE(frame->ExecuteCommand(ID_UNDO));
+    ASSERT_NO_FATAL_FAILURE(ExpectRunsLikeRoutine(c.id, c.name, c.positions, c.routine));
   }
 }
 

@@ -10,54 +10,45 @@
 #include <utility>
 #include <vector>
 
-#include "../app/shell_fixture.h"
 #include "document/effect_command.h"
 #include "effects/kernels.h"
 #include "res/editor_resource.h"
 #include "res/effect_resource_filters.h"
-#include "support/effect_kit.h"
+#include "support/effect_command_fixture.h"
 
 namespace {
 
-using shelltest::ShellTest;
-using Plane = std::vector<BYTE>;
+using Bytes = std::vector<BYTE>;
 
 COLORREF Varied(int x, int r) {
   return RGB((x * 53 + r * 29) & 0xFF, (x * 17 + r * 71 + 40) & 0xFF, ((x ^ r) * 37 + 9) & 0xFF);
 }
 
-class FilterCommands : public ShellTest {
+class FilterCommands : public effectkit::EffectCommandTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
+    EffectCommandTest::SetUp();
     Start();
     SetPicture(24, 20, Varied);
   }
 
+  // A new w x h picture from `fn`, committed as state 0 of an emptied history.
   void SetPicture(int w, int h, const std::function<COLORREF(int, int)>& fn) {
-    delete doc->image;
-    doc->image = new CZnImage(w, h, 0, 0, 0);
-    effectkit::FillPixels(*doc->image, fn);
-    doc->historyRows.clear();
-    doc->historyTop = doc->historyCurrent = -1;
-    ASSERT_TRUE(doc->CommitHistory("start"));
+    ClearHistory();
+    CommitPicture(w, h, fn);
   }
 
   CZnImage& Image() { return *doc->image; }
-  Plane Pixels() const {
-    const CZnImage& i = *doc->image;
-    return Plane(i.pixels, i.pixels + static_cast<std::size_t>(i.Stride()) * i.height);
-  }
   BYTE At(int x, int r, int c) const { return effectkit::PlaneByte(*doc->image, doc->image->pixels, x, r, c); }
   COLORREF Color(int x, int r) const { return RGB(At(x, r, 2), At(x, r, 1), At(x, r, 0)); }
 
   // The picture after `steps` run on a copy of the current one.
-  Plane Expected(const std::function<void(CZnImage&)>& steps) const {
+  Bytes Expected(const std::function<void(CZnImage&)>& steps) const {
     const CZnImage& i = *doc->image;
     CZnImage copy(i.width, i.height, 0, 0, 0);
     std::copy(i.pixels, i.pixels + static_cast<std::size_t>(i.Stride()) * i.height, copy.pixels);
     steps(copy);
-    return Plane(copy.pixels, copy.pixels + static_cast<std::size_t>(copy.Stride()) * copy.height);
+    return Bytes(copy.pixels, copy.pixels + static_cast<std::size_t>(copy.Stride()) * copy.height);
   }
 
   // Runs `id`; its dialog, if any, gets `script` and then OK.
@@ -73,15 +64,6 @@ class FilterCommands : public ShellTest {
     ASSERT_TRUE(frame->ExecuteCommand(id));
   }
   void SetSlider(CDialog& d, int id, int pos) { d.GetDlgItem(id)->SendMessage(TBM_SETPOS, TRUE, pos); }
-
-  void ExpectOneStep(const std::string& row) {
-    EXPECT_EQ(doc->historyCurrent, 1);
-    ASSERT_EQ(doc->historyRows.size(), 2u);
-    EXPECT_EQ(doc->historyRows[1], row);
-    EXPECT_EQ(doc->image->basePixels, nullptr);
-    EXPECT_TRUE(frame->IsWindowEnabled());
-    EXPECT_EQ(lumareth::ui::WaitCursorCount(), 0);
-  }
 };
 
 struct Named {
@@ -157,7 +139,7 @@ TEST_F(FilterCommands, CustomFilterTopLeftCellMovesThePictureDownAndRightAsShown
 }
 
 TEST_F(FilterCommands, BlurSharpenAndUnsharpFollowTheirFormulasInside) {
-  auto cone3 = [&](const Plane& p, int x, int r, int c) {
+  auto cone3 = [&](const Bytes& p, int x, int r, int c) {
     const CZnImage& i = Image();
     auto v = [&](int dx, int dr) { return p[static_cast<std::size_t>((r + dr) * i.Stride() + (x + dx) * 3 + c)]; };
     int sum = 8 * v(0, 0);
@@ -166,7 +148,7 @@ TEST_F(FilterCommands, BlurSharpenAndUnsharpFollowTheirFormulasInside) {
         if (dx || dr) sum += 7 * v(dx, dr);
     return sum;
   };
-  const Plane source = Pixels();
+  const Bytes source = Plane();
   Run(ID_BLUR);  // strength 1 as the dialog opens
   for (int r = 1; r < 19; ++r)
     for (int x = 1; x < 23; ++x)
@@ -211,19 +193,19 @@ TEST_F(FilterCommands, UniformAreasKeepTheirValueUnderTheBalancedKernels) {
 }
 
 TEST_F(FilterCommands, StrongBlurAndFlowRunTheirPassesInPlaceOnTheOverPlane) {
-  const Plane expectedBlur = Expected([](CZnImage& i) {
+  const Bytes expectedBlur = Expected([](CZnImage& i) {
     lumareth::effects::Kernel cone = lumareth::effects::RowsReversed(lumareth::effects::ConeKernel());
     i.CopyPixelsToOver();
     for (int pass = 0; pass < 3; ++pass) i.ConvolveOver(cone.Data(), 11, 472);
     i.CopyOverToPixels();
   });
   Run(ID_STRONG_BLUR, [this](CDialog& d) { SetSlider(d, IDC_FILTER_SLIDER1, 2); });
-  EXPECT_EQ(Pixels(), expectedBlur);
+  EXPECT_EQ(Plane(), expectedBlur);
   ExpectOneStep("ぼかし強");
 
   ASSERT_TRUE(frame->ExecuteCommand(ID_UNDO));
   // Angle 2 (25°) as stored: row 3 at the left end, row 7 at the right.
-  const Plane expectedFlow = Expected([](CZnImage& i) {
+  const Bytes expectedFlow = Expected([](CZnImage& i) {
     short k[121] = {};
     const int cells[11][2] = {{3, 0}, {3, 1}, {4, 2}, {4, 3}, {5, 4}, {5, 5}, {5, 6}, {6, 7}, {6, 8}, {7, 9}, {7, 10}};
     const short weights[11] = {3, 4, 5, 6, 7, 8, 7, 6, 5, 4, 3};
@@ -233,7 +215,7 @@ TEST_F(FilterCommands, StrongBlurAndFlowRunTheirPassesInPlaceOnTheOverPlane) {
     i.CopyOverToPixels();
   });
   Run(ID_FLOW, [this](CDialog& d) { SetSlider(d, IDC_FILTER_SLIDER1, 2); });
-  EXPECT_EQ(Pixels(), expectedFlow);
+  EXPECT_EQ(Plane(), expectedFlow);
 }
 
 TEST_F(FilterCommands, MotionBlurRepeatsAColumnFivePixelsEachSide) {
@@ -296,7 +278,7 @@ TEST_F(FilterCommands, EdgeExtractKeepsAWhiteDotAndTheVariantNegatesTheConvoluti
 }
 
 TEST_F(FilterCommands, TwoPassEdgeIsOneConvolutionWithTheDiagonalDifferenceKernel) {
-  const Plane source = Pixels();
+  const Bytes source = Plane();
   Run(ID_EDGE_EXTRACT_TWO_PASS);
   // Stored kernel rows (row, column, weight) around the centre (3, 3).
   const int taps[9][3] = {{0, 0, -1}, {1, 3, 1}, {1, 4, -1}, {3, 0, 1}, {3, 1, -1},
@@ -322,7 +304,7 @@ TEST_F(FilterCommands, RemoveNoiseTakesAwayALonePixelAndKeepsTheEdges) {
 }
 
 TEST_F(FilterCommands, CameraShakeAveragesWithThePartnerLeftAndFurtherInStoredOrder) {
-  const Plane source = Pixels();
+  const Bytes source = Plane();
   Run(ID_CAMERA_SHAKE, [this](CDialog& d) {
     SetSlider(d, IDC_FILTER_SLIDER1, 3);
     SetSlider(d, IDC_FILTER_SLIDER2, -2);
@@ -378,7 +360,7 @@ TEST_F(FilterCommands, LightenOverWorksOnTheOverPlaneOnlyWithABase) {
 
 TEST_F(FilterCommands, RotationsRoundTripAndExchangeTheSides) {
   SetPicture(6, 4, Varied);
-  const Plane start = Pixels();
+  const Bytes start = Plane();
   Run(ID_ROTATE_CLOCKWISE);
   EXPECT_EQ(Image().width, 4);
   EXPECT_EQ(Image().height, 6);
@@ -386,10 +368,10 @@ TEST_F(FilterCommands, RotationsRoundTripAndExchangeTheSides) {
   EXPECT_EQ(Color(3, 5), Varied(0, 3));
   ExpectOneStep("時計回りに90度回転");
   Run(ID_ROTATE_COUNTERCLOCKWISE);
-  EXPECT_EQ(Pixels(), start);
+  EXPECT_EQ(Plane(), start);
   for (int i = 0; i < 4; ++i) Run(ID_ROTATE_CLOCKWISE);
   EXPECT_EQ(Image().width, 6);
-  EXPECT_EQ(Pixels(), start);
+  EXPECT_EQ(Plane(), start);
   ASSERT_TRUE(frame->ExecuteCommand(ID_UNDO));
   EXPECT_EQ(Image().width, 4) << "undo restores the size of the state before";
 }
@@ -502,9 +484,9 @@ TEST_F(FilterCommands, DrawingStylesRunTheirRecipes) {
     SetPicture(24, 20, Varied);
     Image().CopyPixelsToOver();
     Image().FillMask(7);
-    const Plane expected = Expected(c.steps);
+    const Bytes expected = Expected(c.steps);
     Run(c.id);
-    EXPECT_EQ(Pixels(), expected);
+    EXPECT_EQ(Plane(), expected);
     EXPECT_EQ(Image().overPixels, nullptr);
     if (c.mode >= 3) {
       EXPECT_EQ(Image().maskPixels, nullptr);
@@ -515,10 +497,10 @@ TEST_F(FilterCommands, DrawingStylesRunTheirRecipes) {
 
 TEST_F(FilterCommands, PastelTwiceGivesTheSamePicture) {
   Run(ID_PASTEL);
-  const Plane first = Pixels();
+  const Bytes first = Plane();
   ASSERT_TRUE(frame->ExecuteCommand(ID_UNDO));
   Run(ID_PASTEL);
-  EXPECT_EQ(Pixels(), first);
+  EXPECT_EQ(Plane(), first);
 }
 
 TEST_F(FilterCommands, OutlineOfAStepIsLightOnlyTowardTheBrighterSide) {
@@ -541,13 +523,13 @@ TEST_F(FilterCommands, OutlineOfAStepIsLightOnlyTowardTheBrighterSide) {
 // ---- Cancel and tiny pictures ------------------------------------------------------------------
 
 TEST_F(FilterCommands, CancelChangesNothing) {
-  const Plane start = Pixels();
+  const Bytes start = Plane();
   for (UINT id : {ID_BLUR, ID_SHARPEN, ID_UNSHARP_MASK, ID_CUSTOM_FILTER, ID_STRONG_BLUR, ID_FLOW, ID_MOTION_BLUR,
                   ID_CAMERA_SHAKE, ID_MAX_BRIGHTNESS, ID_MIN_BRIGHTNESS, ID_COLOR_INK, ID_TRACE, ID_PASTEL,
                   ID_DRAW_OUTLINE}) {
     SCOPED_TRACE(id);
     Cancel(id);
-    EXPECT_EQ(Pixels(), start);
+    EXPECT_EQ(Plane(), start);
     EXPECT_EQ(doc->historyRows.size(), 1u);
     EXPECT_EQ(Image().basePixels, nullptr);
     EXPECT_EQ(Image().maskPixels, nullptr);

@@ -9,63 +9,33 @@
 #include <string>
 #include <vector>
 
-#include "../app/shell_fixture.h"
 #include "document/effect_command.h"
 #include "res/effect_resource_light.h"
-#include "support/effect_kit.h"
+#include "support/effect_command_fixture.h"
 
 namespace {
 
-using shelltest::ShellTest;
-
-class LightCommands : public ShellTest {
+class LightCommands : public effectkit::EffectCommandTest {
  protected:
   static constexpr int kW = 16;
   static constexpr int kH = 8;
 
   void SetUp() override {
-    ShellTest::SetUp();
+    EffectCommandTest::SetUp();
     Start();
     SetPicture([](int, int) { return 100; });
   }
 
   // The document's picture becomes grey(x, stored row), committed as the start.
   void SetPicture(const std::function<int(int, int)>& grey) {
-    delete doc->image;
-    doc->image = new CZnImage(kW, kH, 0, 0, 0);
-    effectkit::FillPixels(*doc->image, [&](int x, int r) {
+    CommitPicture(kW, kH, [&](int x, int r) {
       const int v = grey(x, r);
       return RGB(v, v, v);
     });
-    ASSERT_TRUE(doc->CommitHistory("start"));
   }
 
   int At(int x, int r, int channel = 0) const {
     return effectkit::PlaneByte(*doc->image, doc->image->pixels, x, r, channel);
-  }
-
-  // Runs command `id`; its dialog gets the clicks, then the slider positions
-  // (id, position), then OK (or Cancel). The dialog's caption is returned.
-  std::string RunWith(UINT id, std::vector<std::pair<int, int>> positions, std::vector<int> clicks = {},
-                      int end = IDOK) {
-    std::string caption;
-    driver->OnNextModal([&](CDialog& dialog) {
-      caption = dialog.GetWindowText();
-      for (int button : clicks) driver->Click(&dialog, button);
-      for (auto [slider, pos] : positions) dialog.GetDlgItem(slider)->SendMessage(TBM_SETPOS, TRUE, pos);
-      driver->Click(&dialog, end);
-    });
-    EXPECT_TRUE(frame->ExecuteCommand(id));
-    return caption;
-  }
-
-  void ExpectOneStep(const std::string& row) {
-    EXPECT_EQ(doc->historyTop, 1);
-    EXPECT_EQ(doc->historyCurrent, 1);
-    ASSERT_EQ(doc->historyRows.size(), 2u);
-    EXPECT_EQ(doc->historyRows[1], row);
-    EXPECT_EQ(doc->image->basePixels, nullptr);
-    EXPECT_TRUE(frame->IsWindowEnabled());
   }
 };
 

@@ -8,59 +8,33 @@
 #include <string>
 #include <vector>
 
-#include "../app/shell_fixture.h"
 #include "res/effect_resource.h"
 #include "res/effect_resource_sprays.h"
-#include "support/effect_kit.h"
+#include "support/effect_command_fixture.h"
 
 namespace {
 
-using shelltest::ShellTest;
+using effectkit::Varied;
 
-COLORREF Varied(int x, int r) {
-  return RGB((x * 37 + r * 11) % 256, (x * 5 + r * 23) % 256, (x * 13 + r * 3 + 90) % 256);
-}
-
-class SprayCommands : public ShellTest {
+class SprayCommands : public effectkit::EffectCommandTest {
  protected:
   static constexpr int kW = 20;
   static constexpr int kH = 12;
 
   void SetUp() override {
-    ShellTest::SetUp();
+    EffectCommandTest::SetUp();
     Start();
-    delete doc->image;
-    doc->image = new CZnImage(kW, kH, 0, 0, 0);
-    effectkit::FillPixels(*doc->image, Varied);
-    ASSERT_TRUE(doc->CommitHistory("start"));
+    CommitPicture(kW, kH, Varied);
   }
 
   std::vector<BYTE> Plane(const BYTE* plane) const {
     return std::vector<BYTE>(plane, plane + static_cast<std::size_t>(doc->image->Stride()) * kH);
   }
 
-  // The picture `routine` makes of the start picture.
-  std::vector<BYTE> Expected(const std::function<void(CZnImage&)>& routine) const {
-    CZnImage e(kW, kH, 0, 0, 0);
-    effectkit::FillPixels(e, Varied);
-    e.CopyPixelsToBase();
-    routine(e);
-    return std::vector<BYTE>(e.pixels, e.pixels + static_cast<std::size_t>(e.Stride()) * kH);
-  }
-
   // Runs `id` with `script` answering its dialog (none: no dialog expected).
   void Run(UINT id, std::function<void(CDialog&)> script) {
     if (script) driver->OnNextModal(std::move(script));
     EXPECT_TRUE(frame->ExecuteCommand(id));
-  }
-
-  void ExpectOneStep(const std::string& row) {
-    EXPECT_EQ(doc->historyTop, 1);
-    ASSERT_EQ(doc->historyRows.size(), 2u);
-    EXPECT_EQ(doc->historyRows[1], row);
-    EXPECT_EQ(doc->image->basePixels, nullptr);
-    EXPECT_TRUE(frame->IsWindowEnabled());
-    EXPECT_EQ(lumareth::ui::WaitCursorCount(), 0);
   }
 
   // OK as the user presses it (the values are exchanged first).

@@ -10,87 +10,36 @@
 #include <string>
 #include <vector>
 
-#include "../app/shell_fixture.h"
 #include "document/effect_command.h"
 #include "res/effect_resource_tiles.h"
-#include "support/effect_kit.h"
+#include "support/effect_command_fixture.h"
 
 namespace {
 
-using shelltest::ShellTest;
-
 COLORREF Source(int x, int r) { return RGB((x * 16 + r * 4) & 0xFF, (x * 7 + 3 * r) & 0xFF, (x * 37 + r * 11 + 3) & 0xFF); }
 
-class TileCommands : public ShellTest {
+class TileCommands : public effectkit::EffectCommandTest {
  protected:
   void SetUp() override {
-    ShellTest::SetUp();
+    EffectCommandTest::SetUp();
     Start();
     SetPicture(24, 16);
   }
 
   // A new picture of w x h, committed as the state the command starts from.
-  void SetPicture(int w, int h) {
-    width0 = w;
-    height0 = h;
-    delete doc->image;
-    doc->image = new CZnImage(w, h, 0, 0, 0);
-    effectkit::FillPixels(*doc->image, Source);
-    ASSERT_TRUE(doc->CommitHistory("start"));
-    mark = doc->historyTop;
-    start = Bytes();
-  }
-
-  std::vector<BYTE> Bytes() const { return std::vector<BYTE>(doc->image->pixels, doc->image->pixels + doc->image->PlaneSize()); }
-
-  // The picture as it was, with `routine` run on it as a command would.
-  std::vector<BYTE> Expected(const std::function<void(CZnImage&)>& routine) const {
-    CZnImage copy(width0, height0);
-    std::copy(start.begin(), start.end(), copy.pixels);
-    copy.CopyPixelsToBase();
-    routine(copy);
-    return std::vector<BYTE>(copy.pixels, copy.pixels + copy.PlaneSize());
-  }
-
-  // Runs command `id`; its dialog gets the slider positions, then OK. The
-  // dialog's caption is returned.
-  std::string RunWith(UINT id, std::vector<std::pair<int, int>> positions) {
-    std::string caption;
-    driver->OnNextModal([&](CDialog& dialog) {
-      caption = dialog.GetWindowText();
-      for (auto [slider, pos] : positions) dialog.GetDlgItem(slider)->SendMessage(TBM_SETPOS, TRUE, pos);
-      driver->Click(&dialog, IDOK);
-    });
-    EXPECT_TRUE(frame->ExecuteCommand(id));
-    return caption;
-  }
-
-  void ExpectOneStep(const std::string& row) {
-    EXPECT_EQ(doc->historyTop, mark + 1);
-    EXPECT_EQ(doc->historyCurrent, mark + 1);
-    ASSERT_EQ(doc->historyRows.size(), static_cast<std::size_t>(mark + 2));
-    EXPECT_EQ(doc->historyRows.back(), row);
-    EXPECT_EQ(doc->image->basePixels, nullptr);
-    EXPECT_TRUE(frame->IsWindowEnabled());
-    EXPECT_EQ(lumareth::ui::WaitCursorCount(), 0);
-  }
+  void SetPicture(int w, int h) { CommitPicture(w, h, Source); }
 
   void ExpectNoStep() {
-    EXPECT_EQ(doc->historyTop, mark);
-    EXPECT_EQ(doc->historyRows.size(), static_cast<std::size_t>(mark + 1));
+    EXPECT_EQ(doc->historyTop, startState);
+    EXPECT_EQ(doc->historyRows.size(), static_cast<std::size_t>(startState + 1));
     EXPECT_EQ(doc->historyRows.back(), "start");
-    EXPECT_EQ(doc->image->width, width0);
-    EXPECT_EQ(doc->image->height, height0);
-    EXPECT_EQ(Bytes(), start);
+    EXPECT_EQ(doc->image->width, startWidth);
+    EXPECT_EQ(doc->image->height, startHeight);
+    EXPECT_EQ(Plane(), startPlane);
     EXPECT_EQ(doc->image->basePixels, nullptr);
     EXPECT_TRUE(frame->IsWindowEnabled());
     EXPECT_EQ(lumareth::ui::WaitCursorCount(), 0);
   }
-
-  std::vector<BYTE> start;
-  int width0 = 0;
-  int height0 = 0;
-  int mark = 0;
 };
 
 // ---- Each command with its dialog's values ---------------------------------------------------------
@@ -132,7 +81,7 @@ TEST_F(TileCommands, EachCommandPassesItsDialogsValues) {
     SetPicture(24, 16);
     const std::vector<BYTE> expected = Expected(c.routine);
     EXPECT_EQ(RunWith(c.id, c.positions), c.caption);
-    EXPECT_EQ(Bytes(), expected);
+    EXPECT_EQ(Plane(), expected);
     ExpectOneStep(c.caption);
   }
 }
@@ -157,7 +106,7 @@ TEST_F(TileCommands, RandomPolygonRangeAndProgress) {
   EXPECT_EQ(low, 3);
   EXPECT_EQ(high, 37);
   EXPECT_EQ(pos, 20);
-  EXPECT_EQ(Bytes(), expected);
+  EXPECT_EQ(Plane(), expected);
   EXPECT_NE(std::find(spy.calls.begin(), spy.calls.end(), "range 0 375"), spy.calls.end());
 }
 
@@ -166,7 +115,7 @@ TEST_F(TileCommands, RandomPolygonsOnAWidePictureUseOneRow) {
   SetPicture(64, 12);
   const std::vector<BYTE> expected = Expected([](CZnImage& i) { i.RandomQuadrilaterals(2, 1); });
   RunWith(ID_RANDOM_QUADRILATERALS, {{1066, 2}});
-  EXPECT_EQ(Bytes(), expected);
+  EXPECT_EQ(Plane(), expected);
   ExpectOneStep("ランダムな四角形");
 }
 
@@ -190,13 +139,13 @@ TEST_F(TileCommands, HorizontalRollChangesTheWidthAndUndoRestoresIt) {
     EXPECT_EQ(doc->image->GetRed(k, 1), channel(GetRValue(c))) << k;
     EXPECT_EQ(doc->image->GetBlue(k, 1), channel(GetBValue(c))) << k;
   }
-  const std::vector<BYTE> rolled = Bytes();
+  const std::vector<BYTE> rolled = Plane();
   doc->OnUndo();
   EXPECT_EQ(doc->image->width, 1000);
-  EXPECT_EQ(Bytes(), start);
+  EXPECT_EQ(Plane(), startPlane);
   doc->OnRedo();
   EXPECT_EQ(doc->image->width, 318);
-  EXPECT_EQ(Bytes(), rolled);
+  EXPECT_EQ(Plane(), rolled);
 }
 
 TEST_F(TileCommands, VerticalRollChangesTheHeight) {
@@ -204,14 +153,14 @@ TEST_F(TileCommands, VerticalRollChangesTheHeight) {
   effectkit::ProgressSpy spy;
   const std::vector<BYTE> expected = [&] {
     CZnImage copy(3, 40);
-    std::copy(start.begin(), start.end(), copy.pixels);
+    std::copy(startPlane.begin(), startPlane.end(), copy.pixels);
     copy.CopyPixelsToBase();
     copy.RollVertical(0.75, 40);
     return std::vector<BYTE>(copy.pixels, copy.pixels + copy.PlaneSize());
   }();
   RunWith(ID_ROLL_VERTICAL, {{1066, -1}, {1067, 360}});
   EXPECT_EQ(doc->image->height, 12);
-  EXPECT_EQ(Bytes(), expected);
+  EXPECT_EQ(Plane(), expected);
   EXPECT_NE(std::find(spy.calls.begin(), spy.calls.end(), "range 0 24"), spy.calls.end());
   doc->OnUndo();
   EXPECT_EQ(doc->image->height, 40);
@@ -245,11 +194,11 @@ TEST_F(TileCommands, EnlargeReduceTypesAWidthAndKeepsTheAspect) {
   EXPECT_TRUE(frame->ExecuteCommand(ID_ENLARGE_REDUCE));
   EXPECT_EQ(doc->image->width, 16);
   EXPECT_EQ(doc->image->height, 12);
-  EXPECT_EQ(Bytes(), expected);
+  EXPECT_EQ(Plane(), expected);
   ExpectOneStep("拡大・縮小");
   doc->OnUndo();
   EXPECT_EQ(doc->image->width, 8);
-  EXPECT_EQ(Bytes(), start);
+  EXPECT_EQ(Plane(), startPlane);
 }
 
 TEST_F(TileCommands, EnlargeReduceNearestNeighbour) {
@@ -263,7 +212,7 @@ TEST_F(TileCommands, EnlargeReduceNearestNeighbour) {
     driver->Click(&dialog, IDOK);
   });
   EXPECT_TRUE(frame->ExecuteCommand(ID_ENLARGE_REDUCE));
-  EXPECT_EQ(Bytes(), expected);
+  EXPECT_EQ(Plane(), expected);
   ExpectOneStep("拡大・縮小");
 }
 
@@ -293,7 +242,7 @@ TEST_F(TileCommands, SmoothReduceToAHalf) {
   EXPECT_TRUE(frame->ExecuteCommand(ID_SMOOTH_REDUCE));
   EXPECT_EQ(doc->image->width, 4);
   EXPECT_EQ(doc->image->height, 3);
-  EXPECT_EQ(Bytes(), expected);
+  EXPECT_EQ(Plane(), expected);
   ExpectOneStep("綺麗に縮小");
   doc->OnUndo();
   EXPECT_EQ(doc->image->width, 8);

@@ -15,28 +15,12 @@
 #include "platform/base/crt_random.h"
 #include "platform/gdi/region.h"
 #include "support/bmp_pixels.h"
+#include "support/patterned_image.h"
 
 namespace {
 
 using lumareth::effects::PolygonRows;
 using lumareth::effects::TriangleLattice;
-
-// A picture whose every pixel differs from its neighbours in all channels.
-std::unique_ptr<CZnImage> Patterned(int w, int h) {
-  auto image = std::make_unique<CZnImage>(w, h, 0, 0, 0);
-  for (int r = 0; r < h; ++r)
-    for (int x = 0; x < w; ++x) {
-      BYTE* p = PixelAt(image->pixels, w, x, r);
-      p[0] = static_cast<BYTE>((x * 37 + r * 11) & 0xFF);
-      p[1] = static_cast<BYTE>((x * 5 + r * 29 + 7) & 0xFF);
-      p[2] = static_cast<BYTE>((x * x + r * 3) & 0xFF);
-    }
-  return image;
-}
-
-std::vector<BYTE> Plane(const CZnImage& image) {
-  return std::vector<BYTE>(image.pixels, image.pixels + image.PlaneSize());
-}
 
 // ---- The reference lattice, band by band as the definition builds it --------------------------
 struct RefLattice {

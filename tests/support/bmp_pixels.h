@@ -67,26 +67,34 @@ inline void PutLE(std::vector<BYTE>& out, std::uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<BYTE>(v >> (8 * i)));
 }
 
-// A bottom-up 24-bit BMP: colour(x, picture row y counted from the top).
-inline std::vector<BYTE> MakeBmp24(int width, int height, const std::function<BmpColor(int, int)>& colour) {
-  const int stride = RowBytes24(width);
-  std::vector<BYTE> f;
+// The file header and 40-byte info header of an uncompressed bottom-up BMP
+// at 2835 pixels a metre: the pixels `offBits` from the start, `imageBytes`
+// of them, `colorsUsed` palette entries.
+inline void PutBmpHeaders(std::vector<BYTE>& f, int width, int height, int bitCount, std::uint32_t offBits,
+                          std::uint32_t imageBytes, std::uint32_t colorsUsed) {
   f.push_back('B');
   f.push_back('M');
-  PutLE(f, static_cast<std::uint32_t>(54 + stride * height), 4);
+  PutLE(f, offBits + imageBytes, 4);
   PutLE(f, 0, 4);
-  PutLE(f, 54, 4);
+  PutLE(f, offBits, 4);
   PutLE(f, 40, 4);
   PutLE(f, static_cast<std::uint32_t>(width), 4);
   PutLE(f, static_cast<std::uint32_t>(height), 4);
   PutLE(f, 1, 2);
-  PutLE(f, 24, 2);
+  PutLE(f, static_cast<std::uint32_t>(bitCount), 2);
   PutLE(f, 0, 4);
-  PutLE(f, static_cast<std::uint32_t>(stride * height), 4);
+  PutLE(f, imageBytes, 4);
   PutLE(f, 2835, 4);
   PutLE(f, 2835, 4);
+  PutLE(f, colorsUsed, 4);
   PutLE(f, 0, 4);
-  PutLE(f, 0, 4);
+}
+
+// A bottom-up 24-bit BMP: colour(x, picture row y counted from the top).
+inline std::vector<BYTE> MakeBmp24(int width, int height, const std::function<BmpColor(int, int)>& colour) {
+  const int stride = RowBytes24(width);
+  std::vector<BYTE> f;
+  PutBmpHeaders(f, width, height, 24, 54, static_cast<std::uint32_t>(stride * height), 0);
   for (int r = 0; r < height; ++r) {
     for (int x = 0; x < width; ++x) {
       const BmpColor c = colour(x, height - 1 - r);
@@ -106,22 +114,7 @@ std::vector<BYTE> MakeBmp8(int width, int height, IndexFn index) {
   const int rowBytes = RowBytes8(width);
   std::vector<BYTE> f;
   const std::uint32_t offBits = 14 + 40 + 256 * 4;
-  f.push_back('B');
-  f.push_back('M');
-  PutLE(f, offBits + rowBytes * height, 4);
-  PutLE(f, 0, 4);
-  PutLE(f, offBits, 4);
-  PutLE(f, 40, 4);
-  PutLE(f, static_cast<std::uint32_t>(width), 4);
-  PutLE(f, static_cast<std::uint32_t>(height), 4);
-  PutLE(f, 1, 2);
-  PutLE(f, 8, 2);
-  PutLE(f, 0, 4);
-  PutLE(f, static_cast<std::uint32_t>(rowBytes * height), 4);
-  PutLE(f, 2835, 4);
-  PutLE(f, 2835, 4);
-  PutLE(f, 256, 4);
-  PutLE(f, 0, 4);
+  PutBmpHeaders(f, width, height, 8, offBits, static_cast<std::uint32_t>(rowBytes * height), 256);
   for (int i = 0; i < 256; ++i) {
     f.push_back(static_cast<BYTE>(i));
     f.push_back(static_cast<BYTE>(255 - i));

@@ -58,6 +58,12 @@ inline std::vector<COLORREF> IndexBlock(int left, int bottom, int w, int h) {
   return UprightBlock(left, bottom, w, h, IndexColor);
 }
 
+// Colours of every kind, no two neighbours alike: the colour of column x,
+// stored row r.
+inline COLORREF Varied(int x, int r) {
+  return RGB((x * 37 + r * 11) % 256, (x * 5 + r * 23) % 256, (x * 13 + r * 3 + 90) % 256);
+}
+
 // The negative of a colour, channel by channel.
 inline COLORREF Inverted(COLORREF c) {
   return RGB(255 - GetRValue(c), 255 - GetGValue(c), 255 - GetBValue(c));
@@ -95,6 +101,25 @@ inline std::vector<COLORREF> ReadBlock(lumareth::headless::Driver& driver, CWnd*
     for (int x = 0; x < w; ++x) out.push_back(s.GetPixel(x, y));
   return out;
 }
+
+// A slider of `dialog`: its position (TBM_GETPOS), its lowest position
+// (TBM_GETRANGEMIN) and its highest (TBM_GETRANGEMAX).
+inline int SliderPos(const CWnd& dialog, int id) {
+  return static_cast<int>(dialog.GetDlgItem(id)->SendMessage(TBM_GETPOS));
+}
+inline int SliderMin(const CWnd& dialog, int id) {
+  return static_cast<int>(dialog.GetDlgItem(id)->SendMessage(TBM_GETRANGEMIN));
+}
+inline int SliderMax(const CWnd& dialog, int id) {
+  return static_cast<int>(dialog.GetDlgItem(id)->SendMessage(TBM_GETRANGEMAX));
+}
+// A slider of `dialog` put at `pos` (TBM_SETPOS with a redraw), as the
+// keyboard would leave it: no release follows.
+inline void SetSliderPos(const CWnd& dialog, int id, int pos) {
+  dialog.GetDlgItem(id)->SendMessage(TBM_SETPOS, TRUE, pos);
+}
+// Whether a control of `dialog` is visible.
+inline bool Visible(const CWnd& dialog, int id) { return dialog.GetDlgItem(id)->IsWindowVisible() != FALSE; }
 
 // A window's rectangle in the client coordinates of `dialog`.
 inline CRect RectInDialog(const CWnd& dialog, int id) {
@@ -185,6 +210,19 @@ class EffectDialogTest : public ::testing::Test {
   INT_PTR Run(CDialog& dialog, std::function<void(CDialog&)> script) {
     driver.OnNextModal(std::move(script));
     return dialog.DoModal();
+  }
+  // The repaint a slider's release or a click runs: the top-left pixel of
+  // the client area invalidated with erase, then the messages pumped.
+  void Repaint(CWnd& dialog) {
+    CRect corner(0, 0, 1, 1);
+    dialog.InvalidateRect(&corner, TRUE);
+    driver.Pump();
+  }
+  // A slider of the dialog at `pos` exactly, then the repaint its release
+  // runs.
+  void Release(CWnd& dialog, int sliderId, int pos) {
+    SetSliderPos(dialog, sliderId, pos);
+    Repaint(dialog);
   }
   // The w x h block at the top-left corner of a control of the dialog.
   std::vector<COLORREF> Block(CWnd& dialog, int id, int w, int h) {
