@@ -344,6 +344,80 @@ TEST_F(EditTest, MouseSelectsAndTheSelectionShows) {
   EXPECT_GT(differing, 20) << "the selection is drawn";
 }
 
+constexpr int kSlider = 1205;
+constexpr int kEcho = 1206;
+
+// A slider with an echo the user may type into: a number typed moves the
+// slider; the slider's paint writes its position into the echo when the
+// echo shows another.
+class EchoDlg : public CDialog {
+ public:
+  EchoDlg() : CDialog(Template(), nullptr) {
+    OnCommandId(kEcho, EN_CHANGE, &EchoDlg::OnEcho);
+    OnNotifyId(kSlider, NM_CUSTOMDRAW, &EchoDlg::OnDraw);
+  }
+  int echoChanges = 0;
+  int Pos() { return static_cast<int>(GetDlgItem(kSlider)->SendMessage(TBM_GETPOS)); }
+
+ protected:
+  BOOL OnInitDialog() override {
+    static_cast<CSliderCtrl*>(GetDlgItem(kSlider))->SetRange(0, 100);
+    return CDialog::OnInitDialog();
+  }
+
+ private:
+  static const DialogTemplate& Template() {
+    static DialogTemplate d;
+    if (!d.items.empty()) return d;
+    d.id = 992;
+    d.caption = "強さ";
+    d.cx = 200;
+    d.cy = 60;
+    d.items = {
+        CONTROL("", kSlider, "msctls_trackbar32", TBS_BOTH | TBS_NOTICKS | WS_TABSTOP, 10, 10, 120, 15),
+        EDITTEXT(kEcho, 140, 10, 40, 14, ES_NUMBER | ES_RIGHT | WS_TABSTOP),
+        DEFPUSHBUTTON("OK", IDOK, 40, 40, 50, 14, WS_TABSTOP),
+    };
+    return d;
+  }
+  void OnEcho() {
+    ++echoChanges;
+    std::string text = GetDlgItemText(kEcho);
+    if (!text.empty() && text.size() < 4 && std::stoi(text) != Pos())
+      static_cast<CSliderCtrl*>(GetDlgItem(kSlider))->SetPos(std::stoi(text));
+  }
+  void OnDraw(NMHDR*, LRESULT* result) {
+    if (GetDlgItemText(kEcho) != std::to_string(Pos())) SetDlgItemInt(kEcho, Pos());
+    *result = CDRF_DODEFAULT;
+  }
+};
+
+TEST_F(EditTest, SliderEchoWorksBothWaysWithoutALoop) {
+  EchoDlg dlg;
+  ASSERT_TRUE(dlg.Create(nullptr));
+  dlg.ShowWindow(SW_SHOW);
+  wxWindow* top = backend_->Widget(&dlg);
+  ASSERT_TRUE(WaitFor([&] { return top->IsShownOnScreen() && dlg.GetDlgItemText(kEcho) == "0"; }));
+  Settle(150);
+  ASSERT_NO_FATAL_FAILURE(Focus(dlg, kEcho));
+  dlg.echoChanges = 0;
+  Press(dlg, '7');
+  Press(dlg, '5');
+  ASSERT_TRUE(WaitFor([&] { return dlg.Pos() == 75; })) << "typing moved the slider";
+  Settle(100);
+  EXPECT_TRUE(Holds(dlg, kEcho, "75", {2, 2})) << "the echo keeps what was typed, and its caret";
+  EXPECT_EQ(dlg.echoChanges, 2) << "one change per key, none bounced back";
+
+  dlg.GetDlgItem(kSlider)->SetFocus();
+  backend_->Pump();
+  ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == backend_->Widget(dlg.GetDlgItem(kSlider)); }));
+  Press(dlg, WXK_RIGHT);
+  ASSERT_TRUE(WaitFor([&] { return Entry(dlg, kEcho)->GetValue() == "76"; })) << "the slider rewrote the echo";
+  Settle(100);
+  EXPECT_EQ(dlg.Pos(), 76);
+  EXPECT_EQ(dlg.echoChanges, 3) << "the rewrite is one change";
+}
+
 // The composite settings dialog, by keys alone: the fields hold values from
 // the profile; Tab, Shift+Tab and committed Japanese text replace them, and
 // Return is OK.
