@@ -184,6 +184,19 @@ TEST_F(EditTest, TextSetByTheProgramGivesOnlyTheLayersNotifications) {
   EXPECT_EQ(dlg.GetDlgItemText(kFolder), "明_");
 }
 
+TEST_F(EditTest, CaretPlacedByTheProgramSurvivesTheEntryTakingTheKeyboard) {
+  FieldsDlg dlg;
+  ASSERT_NO_FATAL_FAILURE(Open(dlg));
+  dlg.SetDlgItemText(kPrefix, "明_");
+  CEdit& prefix = *static_cast<CEdit*>(dlg.GetDlgItem(kPrefix));
+  prefix.SetFocus();
+  prefix.SetSel(2, 2);
+  backend_->Pump();
+  ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == Entry(dlg, kPrefix); }));
+  Press(dlg, 'x');
+  ASSERT_TRUE(Holds(dlg, kPrefix, "明_x", {3, 3})) << "typed at the caret the program placed";
+}
+
 TEST_F(EditTest, TabIntoAFilledFieldSelectsItAndTypingReplacesIt) {
   FieldsDlg dlg;
   ASSERT_NO_FATAL_FAILURE(Open(dlg));

@@ -1158,6 +1158,12 @@ void WxBackend::SyncFocus() {
     ++applying_;
     w->SetFocus();
     --applying_;
+    // The toolkit's entry may select its text as it takes the keyboard: the
+    // layer's selection stands (the program placed the caret or selected).
+    if (MirrorRecord* m = Find(fh); m && m->kind == Kind::Edit) {
+      m->selection = {-1, -1};
+      Sync(fh);
+    }
   }
 }
 
