@@ -1,7 +1,7 @@
 // A frame's accelerators on the desktop: a key of the frame's table runs
-// its command once whichever widget has the keyboard (a native list box or
-// one of our drawn edits), and a command its update handler disables does
-// not run.
+// its command once whichever widget has the keyboard (a native list box, a
+// text entry or one of our drawn sliders), and a command its update handler
+// disables does not run.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
@@ -27,6 +27,7 @@ constexpr UINT kLocked = 9202;
 constexpr UINT kNext = 9203;
 constexpr UINT kList = 9210;
 constexpr UINT kEdit = 9211;
+constexpr UINT kSlider = 9212;
 
 class KeyFrame : public CFrameWnd {
  public:
@@ -75,6 +76,8 @@ class AcceleratorTest : public ::testing::Test {
     list_.AddString("一");
     list_.AddString("二");
     ASSERT_TRUE(edit_.Create("Edit", "abc", WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(170, 10, 330, 34), &frame, kEdit));
+    ASSERT_TRUE(slider_.Create("msctls_trackbar32", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(170, 50, 330, 80),
+                               &frame, kSlider));
     frame.ShowWindow(SW_SHOW);
     wxWindow* w = backend_->Widget(&frame);
     ASSERT_NE(w, nullptr);
@@ -95,6 +98,7 @@ class AcceleratorTest : public ::testing::Test {
 
   CListBox list_;
   CWnd edit_;
+  CSliderCtrl slider_;
   std::unique_ptr<WxBackend> backend_;
   std::unique_ptr<lumareth::wx::DesktopServices> services_;
 };
@@ -124,7 +128,7 @@ TEST_F(AcceleratorTest, KeysRunTheFramesCommandsOnceWhileANativeListHasTheFocus)
   EXPECT_EQ(CWnd::GetFocus(), &list_) << "the list keeps the keyboard";
 }
 
-TEST_F(AcceleratorTest, KeysRunOnceWhileOneOfOurDrawnWidgetsHasTheFocus) {
+TEST_F(AcceleratorTest, KeysRunOnceWhileATextEntryHasTheFocus) {
   KeyFrame frame;
   ASSERT_NO_FATAL_FAILURE(Open(frame));
   ASSERT_NO_FATAL_FAILURE(Focus(edit_));
@@ -144,6 +148,20 @@ TEST_F(AcceleratorTest, KeysRunOnceWhileOneOfOurDrawnWidgetsHasTheFocus) {
   Press(frame, 'x', 0);
   ASSERT_TRUE(WaitFor([&] { return edit_.GetWindowText().find('x') != std::string::npos; }));
   EXPECT_EQ(frame.runs, 1);
+}
+
+TEST_F(AcceleratorTest, KeysRunOnceWhileOneOfOurDrawnWidgetsHasTheFocus) {
+  KeyFrame frame;
+  ASSERT_NO_FATAL_FAILURE(Open(frame));
+  ASSERT_NO_FATAL_FAILURE(Focus(slider_));
+  Press(frame, 'R', wxMOD_CONTROL);
+  ASSERT_TRUE(WaitFor([&] { return frame.runs >= 1; }));
+  Press(frame, WXK_F6, 0);
+  ASSERT_TRUE(WaitFor([&] { return frame.nexts >= 1; }));
+  Settle(100);
+  EXPECT_EQ(frame.runs, 1) << "neither the toolkit's table nor the layer's ran it twice";
+  EXPECT_EQ(frame.nexts, 1);
+  EXPECT_EQ(CWnd::GetFocus(), &slider_) << "the slider keeps the keyboard";
 }
 
 }  // namespace

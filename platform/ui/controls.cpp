@@ -195,6 +195,7 @@ class EditClass : public WindowClass {
       case WM_CHAR: {
         if (st->style & ES_READONLY) return 0;
         auto ch = static_cast<std::uint32_t>(wParam);
+        if (!Takes(*st, ch)) return 0;
         const std::string& text = st->text;
         std::string inserted;
         std::size_t from = static_cast<std::size_t>(start_);
@@ -221,22 +222,45 @@ class EditClass : public WindowClass {
         int b = static_cast<int>(lParam);
         if (a == -1) {  // no selection: the caret stays where it is
           start_ = end_;
+          CurrentBackend().ControlChanged(&wnd);
           return 0;
         }
         if (b < 0 || b > length) b = length;
         a = std::clamp(a, 0, length);
         start_ = std::min(a, b);
         end_ = std::max(a, b);
+        CurrentBackend().ControlChanged(&wnd);
         return 0;
       }
       case EM_GETSEL:
         return MAKELONG(start_, end_);
+      case EM_LIMITTEXT:
+        limit_ = wParam == 0 ? kLargestLimit : static_cast<std::size_t>(wParam);
+        CurrentBackend().ControlChanged(&wnd);
+        return 0;
+      case EM_GETLIMITTEXT:
+        return static_cast<LRESULT>(limit_);
       case EM_SETREADONLY:
         if (wParam)
           st->style |= ES_READONLY;
         else
           st->style &= ~ES_READONLY;
+        CurrentBackend().ControlChanged(&wnd);
         return TRUE;
+      case WM_USEREDIT: {
+        const auto* text = reinterpret_cast<const std::string*>(lParam);
+        if ((st->style & ES_READONLY) || !text) return 0;
+        auto sel = static_cast<std::uintptr_t>(wParam);
+        bool changed = *text != st->text;
+        st->text = *text;
+        int length = static_cast<int>(Utf8Length(st->text));
+        start_ = std::clamp(static_cast<int>(LOWORD(sel)), 0, length);
+        end_ = std::clamp(static_cast<int>(HIWORD(sel)), start_, length);
+        if (!changed) return 0;
+        CurrentBackend().WindowTextChanged(&wnd);
+        Changed(wnd);
+        return 0;
+      }
       case WM_LBUTTONDOWN:
         wnd.SetFocus();
         return 0;
@@ -246,6 +270,17 @@ class EditClass : public WindowClass {
   }
 
  private:
+  static constexpr std::size_t kDefaultLimit = 30000;
+  static constexpr std::size_t kLargestLimit = 0x7FFFFFFE;
+
+  // Whether typing the character is allowed: a digit-only edit refuses
+  // other characters, and a full edit takes no more (backspace, and a
+  // character replacing a selection, always pass).
+  bool Takes(const WindowState& st, std::uint32_t ch) const {
+    if (ch == VK_BACK || ch < 0x20) return true;
+    if ((st.style & ES_NUMBER) && (ch < '0' || ch > '9')) return false;
+    return start_ != end_ || Utf8Length(st.text) < limit_;
+  }
   void Changed(CWnd& wnd) {
     HWND self = wnd.m_hWnd;
     wnd.Invalidate();
@@ -253,6 +288,7 @@ class EditClass : public WindowClass {
   }
   int start_ = 0;
   int end_ = 0;
+  std::size_t limit_ = kDefaultLimit;
 };
 
 // ---- Slider ------------------------------------------------------------------

@@ -11,6 +11,9 @@
 //   WS_GROUP, in template order.
 // - edit: EN_CHANGE on every change of its text, typed or set by code
 //   (WM_SETTEXT / SetWindowText).
+//   Typing (WM_CHAR) leaves a read-only edit alone, puts only digits into
+//   an ES_NUMBER edit and stops at the text limit (EM_LIMITTEXT, 30000 by
+//   default; text set by code is not limited).
 // - slider: NM_CUSTOMDRAW (WM_NOTIFY) each time it paints, which is after
 //   every change made with redraw (the change invalidates it) and at its
 //   normal paints; a hidden slider never paints. WM_HSCROLL (WM_VSCROLL for
@@ -44,6 +47,14 @@
 // double-clicked (LBN_DBLCLK follows the selection change).
 constexpr UINT WM_USERPICK = 0x7FF0;
 
+// A backend's input to edits that are the toolkit's own text entries: the
+// user made the entry's text *reinterpret_cast<const std::string*>(lParam)
+// (UTF-8) with the selection MAKELONG(start, end) in wParam (typed, pasted,
+// cut, a committed composition: one edit of the entry). The edit takes the
+// text and selection and sends one EN_CHANGE when the text changed; the
+// same text only moves the selection. A read-only edit takes nothing.
+constexpr UINT WM_USEREDIT = 0x7FF1;
+
 constexpr UINT LB_GETTOPINDEX = 0x018E;
 constexpr UINT LB_SETTOPINDEX = 0x0197;
 constexpr UINT LB_GETITEMHEIGHT = 0x01A1;
@@ -67,6 +78,8 @@ class CEdit : public CWnd {
     nStart = LOWORD(r);
     nEnd = HIWORD(r);
   }
+  void LimitText(int nChars = 0) { SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(nChars)); }
+  int GetLimitText() const { return static_cast<int>(SendMessage(EM_GETLIMITTEXT)); }
   BOOL SetReadOnly(BOOL bReadOnly = TRUE) {
     return static_cast<BOOL>(SendMessage(EM_SETREADONLY, static_cast<WPARAM>(bReadOnly)));
   }

@@ -13,6 +13,8 @@
 #include <wx/radiobut.h>
 #include <wx/renderer.h>
 #include <wx/statbox.h>
+#include <wx/textctrl.h>
+#include <wx/clipbrd.h>
 #include <wx/stattext.h>
 #include <wx/button.h>
 #include <wx/utils.h>
@@ -80,6 +82,8 @@ struct MirrorRecord {
   wxString pageUrl;
   std::unique_ptr<MenuBinding> menus;  // a frame with a menu
   std::unordered_map<int, UINT> accelerators;  // toolkit id -> command id of a frame's keys
+  std::pair<long, long> selection{0, 0};  // an edit's selection last in step with the layer's
+  unsigned long limit = 0;                 // an edit's text limit last given to its entry
 };
 
 namespace {
@@ -298,18 +302,11 @@ class View : public wxWindow {
     BindFocus(this, h);
     Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& e) { Key(e, WM_KEYDOWN); });
     Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) { Key(e, WM_KEYUP); });
-    Bind(wxEVT_CHAR, [this](wxKeyEvent& e) {
-      wxChar ch = e.GetUnicodeKey();
-      WxBackend* b = WxBackend::Active();
-      if (kind_ != Kind::Edit || !b || ch == WXK_NONE) return e.Skip();
-      if (ch < 0x20 && ch != WXK_BACK) return e.Skip();
-      b->Post(hwnd_, WM_CHAR, static_cast<std::uintptr_t>(ch), 1);
-    });
   }
   bool AcceptsFocus() const override { return Focusable(); }
 
  private:
-  bool Focusable() const { return kind_ == Kind::Slider || kind_ == Kind::Edit; }
+  bool Focusable() const { return kind_ == Kind::Slider; }
 
   void Key(wxKeyEvent& e, UINT message) {
     WxBackend* b = WxBackend::Active();
@@ -320,8 +317,6 @@ class View : public wxWindow {
     // (and the layer only once).
     if (message == WM_KEYDOWN && IsAcceleratorKey(this, e)) return e.Skip();
     b->ForwardKey(hwnd_, message, vk);
-    // An edit still wants the character the key makes.
-    if (kind_ == Kind::Edit) e.Skip();
   }
 
   void OnPaint(wxPaintEvent&) {
@@ -331,7 +326,6 @@ class View : public wxWindow {
     if (!b || !wnd) return;
     switch (kind_) {
       case Kind::Slider: DrawSlider(dc, *wnd); break;
-      case Kind::Edit: DrawEdit(dc, *wnd); break;
       case Kind::UpDown: DrawUpDown(dc, *wnd); break;
       default: DrawSurface(dc, *b, *wnd); break;
     }
@@ -375,36 +369,6 @@ class View : public wxWindow {
     if (HasFocus()) wxRendererNative::Get().DrawFocusRect(this, dc, wxRect(0, 0, r.Width(), r.Height()));
   }
 
-  void DrawEdit(wxDC& dc, CWnd& wnd) {
-    CRect r;
-    wnd.GetClientRect(&r);
-    DWORD style = wnd.GetStyle();
-    bool readOnly = (style & ES_READONLY) != 0;
-    dc.SetBackground(wxBrush(readOnly || !IsEnabled() ? wxColour(240, 240, 240) : *wxWHITE));
-    dc.Clear();
-    dc.SetPen(wxPen(wxColour(130, 135, 144)));
-    dc.SetBrush(*wxTRANSPARENT_BRUSH);
-    dc.DrawRectangle(0, 0, r.Width(), r.Height());
-    dc.SetFont(DialogFont());
-    dc.SetTextForeground(IsEnabled() ? *wxBLACK : wxColour(120, 120, 120));
-    wxString text = Wide(wnd.GetWindowText());
-    wxCoord tw = 0, th = 0;
-    dc.GetTextExtent(text, &tw, &th);
-    int x = (style & ES_RIGHT) ? r.Width() - 3 - tw : 3;
-    int y = (r.Height() - th) / 2;
-    dc.SetClippingRegion(2, 1, std::max(0, r.Width() - 4), std::max(0, r.Height() - 2));
-    dc.DrawText(text, x, y);
-    if (HasFocus() && !readOnly) {
-      auto sel = static_cast<std::uintptr_t>(wnd.SendMessage(EM_GETSEL));
-      std::size_t caret = std::min<std::size_t>(HIWORD(sel), text.length());
-      wxCoord cw = 0, ch = 0;
-      dc.GetTextExtent(text.Left(caret), &cw, &ch);
-      dc.SetPen(*wxBLACK_PEN);
-      dc.DrawLine(x + cw, y, x + cw, y + th);
-    }
-    dc.DestroyClippingRegion();
-  }
-
   void DrawUpDown(wxDC& dc, CWnd& wnd) {
     FillParentBackground(dc);
     CRect r;
@@ -426,6 +390,95 @@ class View : public wxWindow {
 
   HWND hwnd_;
   Kind kind_;
+};
+
+// ---- Edits: the toolkit's own text entry ----------------------------------------
+// The entry edits its text itself (caret keys, selection, clipboard, the
+// input method's composition); every edit of it, and every move of its
+// selection, is handed to the layer's edit as one user edit.
+class Entry : public wxTextCtrl {
+ public:
+  Entry(wxWindow* parent, HWND h, DWORD style, const wxRect& r)
+      : wxTextCtrl(parent, wxID_ANY, wxEmptyString, r.GetPosition(), r.GetSize(), EntryStyle(style)), hwnd_(h) {
+    // Typing over a selection is a deletion and an insertion to the
+    // toolkit: both reach the layer together, as the one edit they are.
+    Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+      if (editPending_) return;
+      editPending_ = true;
+      CallAfter([this] {
+        editPending_ = false;
+        Edited();
+      });
+    });
+    Bind(wxEVT_CHAR, &Entry::OnChar, this);
+    Bind(wxEVT_TEXT_PASTE, &Entry::OnPaste, this);
+    // The selection moves without an edit under keys and the mouse: the
+    // layer learns it once the key or button is up, and when the focus goes.
+    Bind(wxEVT_KEY_UP, [this](wxKeyEvent& e) {
+      Edited();
+      e.Skip();
+    });
+    Bind(wxEVT_LEFT_UP, [this](wxMouseEvent& e) {
+      e.Skip();
+      CallAfter([this] { Edited(); });
+    });
+    Bind(wxEVT_KILL_FOCUS, [this](wxFocusEvent& e) {
+      Edited();
+      e.Skip();
+    });
+  }
+
+  // Tab into a field selects its whole text, so that typing replaces it.
+  void SetFocusFromKbd() override {
+    wxTextCtrl::SetFocusFromKbd();
+    SelectAll();
+    Edited();
+  }
+
+ private:
+  static long EntryStyle(DWORD style) {
+    long flags = wxBORDER_DEFAULT;
+    if (style & ES_RIGHT) flags |= wxTE_RIGHT;
+    if (style & ES_READONLY) flags |= wxTE_READONLY;
+    return flags;
+  }
+
+  void Edited() {
+    if (WxBackend* b = WxBackend::Active()) b->ToolkitEdited(hwnd_);
+  }
+
+  // A digit-only edit refuses other characters (keys with Ctrl or Alt are
+  // commands of the entry, not characters).
+  void OnChar(wxKeyEvent& e) {
+    CWnd* wnd = CWnd::FromHandle(hwnd_);
+    wxChar ch = e.GetUnicodeKey();
+    bool number = wnd && (wnd->GetStyle() & ES_NUMBER) != 0;
+    if (number && ch >= 0x20 && ch != 0x7F && (ch < '0' || ch > '9') && !e.ControlDown() && !e.AltDown()) return;
+    e.Skip();
+  }
+
+  // A single-line field keeps one line: of pasted text with line breaks,
+  // the first line replaces the selection, as one edit.
+  void OnPaste(wxClipboardTextEvent& e) {
+    wxString pasted;
+    if (wxTheClipboard->Open()) {
+      wxTextDataObject data;
+      if (wxTheClipboard->IsSupported(wxDF_UNICODETEXT) && wxTheClipboard->GetData(data)) pasted = data.GetText();
+      wxTheClipboard->Close();
+    }
+    std::size_t cut = pasted.find_first_of(wxS("\r\n"));
+    if (cut == wxString::npos || !IsEditable()) return e.Skip();
+    pasted.Truncate(cut);
+    long from = 0, to = 0;
+    GetSelection(&from, &to);
+    wxString value = GetValue();
+    ChangeValue(value.Left(static_cast<std::size_t>(from)) + pasted + value.Mid(static_cast<std::size_t>(to)));
+    SetInsertionPoint(from + static_cast<long>(pasted.length()));
+    Edited();
+  }
+
+  HWND hwnd_;
+  bool editPending_ = false;
 };
 
 // The background of top-level windows: their surface when they have one,
@@ -679,10 +732,12 @@ void WxBackend::WindowCreated(CWnd* wnd) {
     }
     case Kind::Panel:
     case Kind::Frame:
-    case Kind::Edit:
     case Kind::Slider:
     case Kind::UpDown:
       w = new View(parent, h, record->kind, r);
+      break;
+    case Kind::Edit:
+      w = new Entry(parent, h, style, r);
       break;
     case Kind::Label: {
       long align = wxALIGN_LEFT;
@@ -752,7 +807,7 @@ void WxBackend::WindowCreated(CWnd* wnd) {
   w->SetFont(DialogFont());
   if (HoldsOneTextLine(record->kind)) w->SetSize(TextControlRect(w, rc));
   if (record->kind != Kind::Panel && record->kind != Kind::Frame && !IsTopLevelKind(record->kind) &&
-      record->kind != Kind::Slider && record->kind != Kind::Edit && record->kind != Kind::UpDown)
+      record->kind != Kind::Slider && record->kind != Kind::UpDown)
     BindFocus(w, h);
   w->Bind(wxEVT_DESTROY, [h, w](wxWindowDestroyEvent& e) {
     if (e.GetEventObject() == w)
@@ -1103,6 +1158,12 @@ void WxBackend::SyncFocus() {
     ++applying_;
     w->SetFocus();
     --applying_;
+    // The toolkit's entry may select its text as it takes the keyboard: the
+    // layer's selection stands (the program placed the caret or selected).
+    if (MirrorRecord* m = Find(fh); m && m->kind == Kind::Edit) {
+      m->selection = {-1, -1};
+      Sync(fh);
+    }
   }
 }
 
@@ -1179,14 +1240,36 @@ void WxBackend::Sync(HWND hwnd) {
       if (c->GetSelection() != (sel < 0 ? wxNOT_FOUND : sel)) c->SetSelection(sel < 0 ? wxNOT_FOUND : sel);
       break;
     }
+    case Kind::Edit:
+      SyncEdit(*m, *wnd, text);
+      break;
     case Kind::Panel:
     case Kind::Frame:
-    case Kind::Edit:
     case Kind::Slider:
     case Kind::UpDown:
       w->Refresh(false);
       break;
   }
+}
+
+void WxBackend::SyncEdit(MirrorRecord& record, CWnd& wnd, const wxString& text) {
+  auto* entry = static_cast<wxTextCtrl*>(record.widget);
+  bool editable = (wnd.GetStyle() & ES_READONLY) == 0;
+  if (entry->IsEditable() != editable) entry->SetEditable(editable);
+  // The toolkit's entry holds at most 65535 characters; a larger limit is none.
+  auto limit = static_cast<unsigned long>(wnd.SendMessage(EM_GETLIMITTEXT));
+  if (SetIfDifferent(record.limit, limit)) entry->SetMaxLength(limit > 65535 ? 0 : limit);
+  auto sel = static_cast<std::uintptr_t>(wnd.SendMessage(EM_GETSEL));
+  std::pair<long, long> layerSel(LOWORD(sel), HIWORD(sel));
+  bool textChanged = entry->GetValue() != text;
+  if (textChanged) entry->ChangeValue(text);
+  // The selection goes to the entry only when the layer's own changed (set
+  // by code, or with new text): the entry's caret and the side it extends
+  // a selection from stay the user's otherwise.
+  if (!SetIfDifferent(record.selection, layerSel) && !textChanged) return;
+  long from = 0, to = 0;
+  entry->GetSelection(&from, &to);
+  if (from != layerSel.first || to != layerSel.second) entry->SetSelection(layerSel.first, layerSel.second);
 }
 
 const wxBitmap* WxBackend::SurfaceBitmap(HWND hwnd) {
@@ -1261,6 +1344,20 @@ void WxBackend::ToolkitFocus(HWND hwnd) {
   ++applying_;
   wnd->SetFocus();
   --applying_;
+  AfterLayerWork();
+}
+
+void WxBackend::ToolkitEdited(HWND hwnd) {
+  MirrorRecord* m = Find(hwnd);
+  CWnd* wnd = CWnd::FromHandle(hwnd);
+  if (!m || m->kind != Kind::Edit || !wnd) return;
+  auto* entry = static_cast<wxTextCtrl*>(m->widget);
+  long from = 0, to = 0;
+  entry->GetSelection(&from, &to);
+  std::string text = Narrow(entry->GetValue());
+  m->selection = {from, to};
+  if (text == wnd->GetWindowText() && wnd->SendMessage(EM_GETSEL) == MAKELONG(from, to)) return;
+  wnd->SendMessage(WM_USEREDIT, MAKELONG(from, to), reinterpret_cast<LPARAM>(&text));
   AfterLayerWork();
 }
 

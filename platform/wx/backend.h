@@ -1,7 +1,7 @@
 // The desktop backend: every window of the layer is mirrored by a wxWidgets
 // (GTK 3) widget. The layer keeps all state and all rules; this backend only
 // shows that state and turns the toolkit's input into the layer's messages:
-// - mouse input over our own drawn widgets (sliders, edits, frames showing a
+// - mouse input over our own drawn widgets (sliders, frames showing a
 //   retained surface, dialog and frame backgrounds) is posted as WM_* mouse
 //   messages to the window the layer's hit testing (and capture) picks; keys
 //   as WM_KEYDOWN/WM_KEYUP/WM_CHAR; Enter and Esc of a top-level window go to
@@ -11,6 +11,10 @@
 //   keyboard (our drawn widgets leave those keys to it);
 // - native buttons, check boxes and radio buttons post BM_CLICK, list and
 //   combo boxes post the pick message WM_USERPICK;
+// - edits are the toolkit's own text entries: the entry edits (keys, mouse,
+//   clipboard, input method) and hands each edit and selection to the layer
+//   at once as WM_USEREDIT; text and selection set by the layer go back to
+//   the entry without a toolkit event;
 // - whenever the layer posts a message or asks for a paint, the queue is
 //   pumped (PumpUntilIdle) from the toolkit's main loop, after which the
 //   widgets of the windows that changed are brought up to date;
@@ -30,6 +34,7 @@ class wxWindow;
 class wxEventLoopBase;
 class wxBitmap;
 class wxMenu;
+class wxString;
 
 namespace lumareth::wx {
 
@@ -89,6 +94,10 @@ class WxBackend : public ui::Backend {
   void ForwardKey(HWND to, unsigned message, unsigned long code);
   void ForwardDialogKey(HWND topLevel, unsigned vk);
   void ToolkitFocus(HWND hwnd);
+  // The user edited an edit's entry or moved its selection: the layer's
+  // edit takes the entry's text and selection (one EN_CHANGE when the text
+  // changed).
+  void ToolkitEdited(HWND hwnd);
   void ToolkitClose(HWND hwnd);
   void ToolkitResized(HWND hwnd);
   void ToolkitCaptureLost(HWND hwnd);
@@ -128,6 +137,7 @@ class WxBackend : public ui::Backend {
   void MarkDirty(HWND hwnd);
   void Place(MirrorRecord& record, CWnd* wnd);
   void Maximise(MirrorRecord& record);
+  void SyncEdit(MirrorRecord& record, CWnd& wnd, const wxString& text);
 
   struct ModalLoop {
     wxEventLoopBase* loop;

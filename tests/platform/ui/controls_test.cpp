@@ -195,6 +195,63 @@ TEST(Edit, EveryTextChangeNotifiesSynchronously) {
   EXPECT_TRUE(o.dlg.Take().empty()) << "a read-only edit takes no typing";
 }
 
+// A desktop text entry reports the user's edits as whole texts with their
+// selection: one EN_CHANGE for each that changes the text, none for a
+// selection alone, nothing at all for a read-only edit.
+TEST(Edit, UserEditMessageTakesTextAndSelectionAsOneChange) {
+  Driver driver;
+  Open o(driver, Template({EDITTEXT(1055, 10, 10, 50, 14), EDITTEXT(1056, 10, 30, 50, 14, ES_READONLY)}));
+  CEdit& e = *static_cast<CEdit*>(o.dlg.GetDlgItem(1055));
+  e.SetWindowText("明_");
+  o.dlg.Take();
+  struct Case { const char* text; int start, end; Log expected; const char* shown; int selStart, selEnd; } cases[] = {
+      {"両端-明_", 3, 3, {"command 1055 768"}, "両端-明_", 3, 3},  // a committed composition: one change
+      {"両端-明_", 0, 5, {}, "両端-明_", 0, 5},                    // the selection alone
+      {"x", 9, 9, {"command 1055 768"}, "x", 1, 1},               // a selection beyond the text is clamped
+      {"", 0, 0, {"command 1055 768"}, "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.text;
+    e.SendMessage(WM_USEREDIT, MAKELONG(c.start, c.end), reinterpret_cast<LPARAM>(&text));
+    EXPECT_EQ(o.dlg.Take(), c.expected) << c.text;
+    EXPECT_EQ(e.GetWindowText(), c.shown);
+    int start = -1, end = -1;
+    e.GetSel(start, end);
+    EXPECT_EQ(start, c.selStart) << c.text;
+    EXPECT_EQ(end, c.selEnd) << c.text;
+  }
+  std::string typed = "x";
+  CWnd* readOnly = o.dlg.GetDlgItem(1056);
+  readOnly->SendMessage(WM_USEREDIT, MAKELONG(1, 1), reinterpret_cast<LPARAM>(&typed));
+  EXPECT_EQ(readOnly->GetWindowText(), "");
+  EXPECT_TRUE(o.dlg.Take().empty()) << "a read-only edit takes no user edit";
+}
+
+TEST(Edit, DigitOnlyEditAndTextLimitRestrictTypingOnly) {
+  Driver driver;
+  Open o(driver, Template({EDITTEXT(1055, 10, 10, 50, 14, ES_NUMBER), EDITTEXT(1056, 10, 30, 50, 14)}));
+  CEdit& number = *static_cast<CEdit*>(o.dlg.GetDlgItem(1055));
+  ASSERT_TRUE(driver.TypeText(&number, "1a2-3"));
+  EXPECT_EQ(number.GetWindowText(), "123") << "only digits enter a digit-only edit";
+  number.SetWindowText("abc");
+  EXPECT_EQ(number.GetWindowText(), "abc") << "code sets any text";
+
+  CEdit& limited = *static_cast<CEdit*>(o.dlg.GetDlgItem(1056));
+  EXPECT_EQ(limited.GetLimitText(), 30000);
+  limited.LimitText(3);
+  EXPECT_EQ(limited.GetLimitText(), 3);
+  ASSERT_TRUE(driver.TypeText(&limited, "両端-明"));
+  EXPECT_EQ(limited.GetWindowText(), "両端-") << "typing stops at the limit";
+  o.dlg.Take();
+  limited.SendMessage(WM_CHAR, VK_BACK);
+  limited.SendMessage(WM_CHAR, 'x');
+  EXPECT_EQ(limited.GetWindowText(), "両端x") << "room made by a backspace takes a character";
+  limited.SetWindowText("12345");
+  EXPECT_EQ(limited.GetWindowText(), "12345") << "the limit does not cut text set by code";
+  limited.LimitText(0);
+  EXPECT_GT(limited.GetLimitText(), 30000) << "0 lifts the limit as far as it goes";
+}
+
 TEST(ListBox, InsertsWithoutSortingAndSelectsQuietlyByCode) {
   Driver driver;
   Open o(driver, Template({LISTBOX(1199, 10, 10, 100, 100, LBS_SORT)}));
