@@ -16,7 +16,7 @@ namespace lumareth::effects {
 class HexLattice {
  public:
   // The lattice over a w x h area; side >= 2.
-  HexLattice(int side, int w, int h) : side_(side), rise_(static_cast<int>(0.87 * side)) {
+  HexLattice(int side, int w, int h) : rise_(static_cast<int>(0.87 * side)) {
     const int hs = side / 2;
     int columns = 0;
     for (long long v = -side; v < w; v += side) ++columns;
@@ -90,7 +90,6 @@ class HexLattice {
   CPoint& L(int k, int i) { return left_[Index(k, i)]; }
   CPoint& M(int k, int i) { return centre_[Index(k, i)]; }
 
-  int side_;
   int rise_;
   int rows_ = 0;
   int cols_ = 0;

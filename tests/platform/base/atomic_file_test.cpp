@@ -59,7 +59,7 @@ TEST(AtomicFile, RefusesFoldersPipesAndDevicesAndKeepsTheOldFileOnAFailedWrite) 
   ASSERT_EQ(mkfifo(dir.file("pipe").c_str(), 0600), 0);
   fs::create_directory(dir.file("sub"));
   std::string error;
-  for (const std::string path : {dir.file("pipe"), dir.file("sub"), dir.file("none/x"), std::string("/dev/null")}) {
+  for (const std::string& path : {dir.file("pipe"), dir.file("sub"), dir.file("none/x"), std::string("/dev/null")}) {
     SCOPED_TRACE(path);
     AtomicFile file;
     EXPECT_FALSE(file.Open(path));
