@@ -3,16 +3,46 @@
 #include <algorithm>
 
 #include "image/pixel_math.h"
+#include "image/row_bands.h"
 #include "platform/base/message_pump.h"
 #include "platform/base/text.h"
 
 namespace {
 
+// A plane of at least this many pixels is merged in blocks of about this many
+// pixels, each block split into bands of rows on several threads; the queue is
+// drained on this thread between blocks, so a 24-megapixel frame answers the
+// window about fifty times while it is merged.
+constexpr std::size_t kBlockPixels = std::size_t{1} << 19;
+
+// Calls rows(r) for every row r of the plane, once each. Every merge writes
+// each row from the same row of its inputs only, so the bytes do not depend
+// on which thread runs which row.
+template <typename Row>
+void ForEveryRow(const PlaneShape& shape, const Row& rows) {
+  const std::size_t width = static_cast<std::size_t>(std::max(shape.width, 1));
+  const std::size_t pixels = width * static_cast<std::size_t>(std::max(shape.height, 0));
+  if (pixels < kBlockPixels) {
+    for (int r = 0; r < shape.height; ++r) {
+      DrainMessageQueue();
+      rows(r);
+    }
+    return;
+  }
+  const int blockRows = static_cast<int>(std::max<std::size_t>(1, kBlockPixels / width));
+  for (int first = 0; first < shape.height; first += blockRows) {
+    DrainMessageQueue();
+    const int count = std::min(blockRows, shape.height - first);
+    lumareth::image::ForEachRowBand(count, width, [&](int from, int to) {
+      for (int r = first + from; r < first + to; ++r) rows(r);
+    });
+  }
+}
+
 // Replaces the image's pixel with the running result's where `prefer` says so.
 template <typename Prefer>
 void TakeRunningWhere(BYTE* image, const BYTE* running, const PlaneShape& shape, Prefer prefer) {
-  for (int r = 0; r < shape.height; ++r) {
-    DrainMessageQueue();
+  ForEveryRow(shape, [&](int r) {
     BYTE* out = image + static_cast<std::size_t>(r) * shape.stride;
     const BYTE* run = running + static_cast<std::size_t>(r) * shape.stride;
     for (int x = 0; x < shape.width * 3; x += 3) {
@@ -22,7 +52,7 @@ void TakeRunningWhere(BYTE* image, const BYTE* running, const PlaneShape& shape,
         out[x + 2] = run[x + 2];
       }
     }
-  }
+  });
 }
 
 double Brightness(const BYTE* p) { return Luma(p[2], p[1], p[0]); }
@@ -45,33 +75,30 @@ void MergeDarken(BYTE* image, const BYTE* running, const PlaneShape& shape) {
 }
 
 void DecayPlane(BYTE* plane, const PlaneShape& shape, int decay) {
-  for (int r = 0; r < shape.height; ++r) {
-    DrainMessageQueue();
+  ForEveryRow(shape, [&](int r) {
     BYTE* row = plane + static_cast<std::size_t>(r) * shape.stride;
-    if (decay <= 0) continue;
+    if (decay <= 0) return;
     for (int x = 0; x < shape.width * 3; ++x) row[x] = static_cast<BYTE>(std::max(row[x] - decay, 0));
-  }
+  });
 }
 
 void CopyDecayed(BYTE* target, const BYTE* source, const PlaneShape& shape, int decay) {
-  for (int r = 0; r < shape.height; ++r) {
-    DrainMessageQueue();
+  ForEveryRow(shape, [&](int r) {
     const std::size_t offset = static_cast<std::size_t>(r) * shape.stride;
     BYTE* out = target + offset;
     const BYTE* in = source + offset;
     if (decay <= 0) {
       std::copy(in, in + shape.stride, out);
-      continue;
+      return;
     }
     for (int x = 0; x < shape.width * 3; ++x) out[x] = static_cast<BYTE>(std::max(in[x] - decay, 0));
     std::copy(in + shape.width * 3, in + shape.stride, out + shape.width * 3);
-  }
+  });
 }
 
 void MergeAddAverage(BYTE* image, std::int32_t* sums, int count, const PlaneShape& shape) {
   if (count <= 0) return;
-  for (int r = 0; r < shape.height; ++r) {
-    DrainMessageQueue();
+  ForEveryRow(shape, [&](int r) {
     const std::size_t offset = static_cast<std::size_t>(r) * shape.stride;
     BYTE* row = image + offset;
     std::int32_t* sum = sums + offset;
@@ -79,12 +106,11 @@ void MergeAddAverage(BYTE* image, std::int32_t* sums, int count, const PlaneShap
       sum[x] += row[x];
       row[x] = static_cast<BYTE>(sum[x] / count);
     }
-  }
+  });
 }
 
 void MergeAdd(BYTE* image, std::int32_t* sums, const PlaneShape& shape) {
-  for (int r = 0; r < shape.height; ++r) {
-    DrainMessageQueue();
+  ForEveryRow(shape, [&](int r) {
     const std::size_t offset = static_cast<std::size_t>(r) * shape.stride;
     BYTE* row = image + offset;
     std::int32_t* sum = sums + offset;
@@ -92,7 +118,7 @@ void MergeAdd(BYTE* image, std::int32_t* sums, const PlaneShape& shape) {
       sum[x] = std::min(sum[x] + row[x], 255);
       row[x] = static_cast<BYTE>(sum[x]);
     }
-  }
+  });
 }
 
 void MergeDetectMoving(BYTE* image, const BYTE* running, const BYTE* mean, const PlaneShape& shape) {

@@ -1,7 +1,12 @@
 // The per-pixel merges of the composite runs, as tight passes over whole
-// planes. Each pass drains the window system's queue once at the start of
-// every pixel row, so that the window stays responsive and "中止" can be
-// pressed while a large photograph is merged.
+// planes. Each pass drains the window system's queue on the calling thread so
+// that the window stays responsive and "中止" can be pressed while a large
+// photograph is merged: on a small plane once at the start of every pixel
+// row; on a large one (half a megapixel and more) once before every block of
+// rows, the block's rows being merged in bands on several threads. Every row
+// is merged from the same rows of the inputs only, so the bytes are the same
+// whichever thread merges it. A pass always runs to its end: a stop pressed
+// during a drain is seen by the caller after the pass.
 #pragma once
 
 #include <cstdint>

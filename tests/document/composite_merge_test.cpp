@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -147,4 +148,146 @@ TEST(CompositeNames, CutFourCharactersNotTheExtension) {
       {"p", "abc", "p.jpg"},
   };
   for (const auto& c : cases) EXPECT_EQ(ResultFileName(c.prefix, c.source), c.result) << c.source;
+}
+
+namespace {
+
+// The largest planes of this file: the threaded merges only split planes of
+// half a megapixel and more into bands, so these are 701 × 801 (an odd width,
+// one padding byte per row), enough for two blocks of rows.
+constexpr int kBigWidth = 701;
+constexpr int kBigHeight = 801;
+
+// A plane whose pixels come from a few levels, so that equal pixels (ties)
+// are frequent; `copyEvery` > 0 copies every such pixel from `from` as well.
+Plane RandomPlane(std::uint32_t seed, const Plane* from = nullptr, int copyEvery = 0) {
+  Plane p(kBigWidth, kBigHeight, 0, 0, 0);
+  const BYTE levels[] = {0, 1, 10, 100, 128, 254, 255};
+  std::uint32_t state = seed;
+  auto next = [&] {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+  };
+  for (int y = 0; y < kBigHeight; ++y) {
+    for (int x = 0; x < kBigWidth; ++x) {
+      BYTE* px = &p.bytes[y * p.shape.stride + x * 3];
+      if (from && copyEvery > 0 && next() % copyEvery == 0) {
+        const BYTE* src = &from->bytes[y * p.shape.stride + x * 3];
+        std::copy(src, src + 3, px);
+        continue;
+      }
+      for (int c = 0; c < 3; ++c) px[c] = levels[next() % 7];
+    }
+  }
+  return p;
+}
+
+// The direct merges, pixel by pixel from the first row to the last, written
+// from the rules themselves.
+double BrightnessOf(const BYTE* p) { return 0.30 * p[2] + 0.59 * p[1] + 0.11 * p[0]; }
+int DistanceOf(const BYTE* p, const BYTE* m) {
+  int d = 0;
+  for (int c = 0; c < 3; ++c) d += (p[c] - m[c]) * (p[c] - m[c]);
+  return d;
+}
+
+template <typename Take>
+void DirectTake(Plane& image, const Plane& running, Take take) {
+  for (int y = 0; y < image.shape.height; ++y)
+    for (int x = 0; x < image.shape.width; ++x) {
+      const std::size_t at = static_cast<std::size_t>(y) * image.shape.stride + x * 3;
+      if (take(&image.bytes[at], &running.bytes[at], at)) std::copy_n(&running.bytes[at], 3, &image.bytes[at]);
+    }
+}
+
+template <typename Each>
+void DirectBytes(Plane& image, Each each) {
+  for (int y = 0; y < image.shape.height; ++y)
+    for (int x = 0; x < image.shape.width * 3; ++x) each(static_cast<std::size_t>(y) * image.shape.stride + x);
+}
+
+}  // namespace
+
+TEST(CompositeMerge, LargePlanesMergedInBandsGiveTheDirectBytes) {
+  const Plane first = RandomPlane(1);
+  const Plane running = RandomPlane(2, &first, 3);  // a third of the pixels tie
+  const Plane mean = RandomPlane(3, &first, 5);
+  ASSERT_EQ(first.shape.stride, kBigWidth * 3 + 1);
+
+  const struct {
+    const char* what;
+    std::function<void(Plane&)> merge;
+    std::function<void(Plane&)> direct;
+  } cases[] = {
+      {"lighten", [&](Plane& p) { MergeLighten(p.data(), running.bytes.data(), p.shape); },
+       [&](Plane& p) { DirectTake(p, running, [](const BYTE* i, const BYTE* r, std::size_t) { return BrightnessOf(r) > BrightnessOf(i); }); }},
+      {"darken", [&](Plane& p) { MergeDarken(p.data(), running.bytes.data(), p.shape); },
+       [&](Plane& p) { DirectTake(p, running, [](const BYTE* i, const BYTE* r, std::size_t) { return BrightnessOf(i) > BrightnessOf(r); }); }},
+      {"detect", [&](Plane& p) { MergeDetectMoving(p.data(), running.bytes.data(), mean.bytes.data(), p.shape); },
+       [&](Plane& p) { DirectTake(p, running, [&](const BYTE* i, const BYTE* r, std::size_t at) { return DistanceOf(r, &mean.bytes[at]) > DistanceOf(i, &mean.bytes[at]); }); }},
+      {"remove", [&](Plane& p) { MergeRemoveMoving(p.data(), running.bytes.data(), mean.bytes.data(), p.shape); },
+       [&](Plane& p) { DirectTake(p, running, [&](const BYTE* i, const BYTE* r, std::size_t at) { return DistanceOf(i, &mean.bytes[at]) > DistanceOf(r, &mean.bytes[at]); }); }},
+      {"decay 37", [&](Plane& p) { DecayPlane(p.data(), p.shape, 37); },
+       [&](Plane& p) { DirectBytes(p, [&](std::size_t at) { p.bytes[at] = static_cast<BYTE>(std::max(p.bytes[at] - 37, 0)); }); }},
+      {"copy decayed 200", [&](Plane& p) { CopyDecayed(p.data(), running.bytes.data(), p.shape, 200); },
+       [&](Plane& p) {
+         p.bytes = running.bytes;  // padding included
+         DirectBytes(p, [&](std::size_t at) { p.bytes[at] = static_cast<BYTE>(std::max(running.bytes[at] - 200, 0)); });
+       }},
+  };
+  for (const auto& c : cases) {
+    Plane threaded = first, direct = first;
+    c.merge(threaded);
+    c.direct(direct);
+    EXPECT_TRUE(threaded.bytes == direct.bytes) << c.what;
+  }
+
+  // The sums: three frames into the average and the saturating add.
+  for (bool average : {true, false}) {
+    std::vector<std::int32_t> sums(first.bytes.size(), 0), directSums(first.bytes.size(), 0);
+    for (int frame = 0; frame < 3; ++frame) {
+      Plane threaded = frame == 1 ? running : frame == 2 ? mean : first;
+      Plane direct = threaded;
+      if (average) {
+        MergeAddAverage(threaded.data(), sums.data(), frame + 1, threaded.shape);
+        DirectBytes(direct, [&](std::size_t at) {
+          directSums[at] += direct.bytes[at];
+          direct.bytes[at] = static_cast<BYTE>(directSums[at] / (frame + 1));
+        });
+      } else {
+        MergeAdd(threaded.data(), sums.data(), threaded.shape);
+        DirectBytes(direct, [&](std::size_t at) {
+          directSums[at] = std::min(directSums[at] + direct.bytes[at], 255);
+          direct.bytes[at] = static_cast<BYTE>(directSums[at]);
+        });
+      }
+      EXPECT_TRUE(threaded.bytes == direct.bytes) << (average ? "average " : "add ") << frame;
+      EXPECT_TRUE(sums == directSums) << (average ? "average " : "add ") << frame;
+    }
+  }
+}
+
+namespace {
+bool g_stopPressed = false;
+}  // namespace
+
+TEST(CompositeMerge, AStopPressedWhileALargePlaneMergesLosesNoRow) {
+  // The drain is where "中止" is seen; the merge goes on to its last row and
+  // leaves the stop for the walk to act on after it.
+  const MessageQueueDrainer previous = SetMessageQueueDrainer([] {
+    ++g_drains;
+    g_stopPressed = true;
+  });
+  const Plane first = RandomPlane(4);
+  const Plane running = RandomPlane(5, &first, 4);
+  Plane threaded = first, direct = first;
+  g_drains = 0;
+  g_stopPressed = false;
+  MergeLighten(threaded.data(), running.bytes.data(), threaded.shape);
+  SetMessageQueueDrainer(previous);
+  DirectTake(direct, running, [](const BYTE* i, const BYTE* r, std::size_t) { return BrightnessOf(r) > BrightnessOf(i); });
+  EXPECT_TRUE(g_stopPressed);
+  EXPECT_TRUE(threaded.bytes == direct.bytes) << "every row merged";
+  EXPECT_GE(g_drains, 2) << "the window is answered between blocks";
+  EXPECT_LE(g_drains, kBigHeight / 100) << "not once per row";
 }
