@@ -111,6 +111,7 @@ void CZnImage::ReleaseDib() {
 void CZnImage::MakeEmpty() {
   FreePlane(pixels);
   FreePlane(basePixels);
+  copiedBase_ = nullptr;
   FreePlane(overPixels);
   FreePlane(maskPixels);
   ReleaseDib();
@@ -123,6 +124,7 @@ void CZnImage::ChangeGeometry(int newWidth, int newHeight) {
   if (newWidth != width || newHeight != height) {
     FreePlane(pixels);
     FreePlane(basePixels);
+    copiedBase_ = nullptr;
     FreePlane(overPixels);
     FreePlane(maskPixels);
     maskChanged = overChanged = baseChanged = false;
@@ -143,14 +145,24 @@ void CZnImage::CopyPlane(const BYTE* from, BYTE*& to, bool reuseTarget) {
   if (bytes) std::memcpy(to, from, bytes);
 }
 
-void CZnImage::CopyPixelsToBase() { CopyPlane(pixels, basePixels, false); }
+void CZnImage::CopyPixelsToBase() {
+  if (!pixels) return;
+  const std::size_t bytes = PlaneSize();
+  const bool reuse = basePixels && basePixels == copiedBase_ && copiedBaseBytes_ == bytes;
+  CopyPlane(pixels, basePixels, reuse);
+  copiedBase_ = basePixels;
+  copiedBaseBytes_ = bytes;
+}
 void CZnImage::CopyPixelsToOver() { CopyPlane(pixels, overPixels, false); }
 void CZnImage::CopyPixelsToMask() { CopyPlane(pixels, maskPixels, false); }
 void CZnImage::CopyOverToPixels() { CopyPlane(overPixels, pixels, false); }
 void CZnImage::CopyOverToBase() { CopyPlane(overPixels, basePixels, false); }
 void CZnImage::CopyBaseToOver() { CopyPlane(basePixels, overPixels, true); }
 
-void CZnImage::FreeBase() { FreePlane(basePixels); }
+void CZnImage::FreeBase() {
+  FreePlane(basePixels);
+  copiedBase_ = nullptr;
+}
 void CZnImage::FreeOver() { FreePlane(overPixels); }
 void CZnImage::FreeMask() { FreePlane(maskPixels); }
 
@@ -158,6 +170,7 @@ void CZnImage::FillBase(BYTE blue, BYTE green, BYTE red) {
   if (!pixels) return;
   BYTE* fresh = NewPlane(true);
   FreePlane(basePixels);
+  copiedBase_ = nullptr;
   basePixels = fresh;
   const int stride = Stride();
   for (int r = 0; r < height; ++r) {

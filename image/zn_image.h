@@ -43,6 +43,10 @@ class CZnImage {
   std::size_t PlaneSize() const;
 
   // ---- Planes -------------------------------------------------------------
+  // Copies the picture into the base: into the existing base block when
+  // this call made it and the geometry has kept its size (a copy into pages
+  // already touched, many times cheaper on a large picture), otherwise into
+  // a fresh block.
   void CopyPixelsToBase();
   void CopyPixelsToOver();
   void CopyPixelsToMask();
@@ -530,6 +534,12 @@ class CZnImage {
   void ReleaseDib();
   // Copies `from` into `to`, allocating `to` when absent; nothing without `from`.
   void CopyPlane(const BYTE* from, BYTE*& to, bool reuseTarget);
+  // The base block CopyPixelsToBase last made and its size in bytes. The
+  // planes are public and other code replaces the base, so the block is
+  // reused only while `basePixels` is still this very block and one plane
+  // of the current geometry is this size.
+  const BYTE* copiedBase_ = nullptr;
+  std::size_t copiedBaseBytes_ = 0;
   void PasteTileWith(int x, int row, int size, const std::string& path, int turn);
   static std::unique_ptr<BYTE[]> ReadSnapshotPlane(const std::string& path, int& width, int& height);
   // Allocates `pixels` for a filter writing it; false when there is nothing

@@ -127,6 +127,7 @@ BOOL CZnImage::LoadBmpToBase(const std::string& path) {
   ChangeGeometry(bmp.width, bmp.height);
   bytesPerPixel = 3;
   FreePlane(basePixels);
+  copiedBase_ = nullptr;
   basePixels = base.release();
   FreePlane(overPixels);
   overPixels = over.release();

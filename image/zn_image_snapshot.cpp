@@ -127,6 +127,7 @@ void CZnImage::LoadSnapshotToBase(const std::string& path) {
   std::unique_ptr<BYTE[]> plane = ReadSnapshotPlane(path, w, h);
   ChangeGeometry(w, h);
   FreePlane(basePixels);
+  copiedBase_ = nullptr;
   basePixels = plane.release();
 }
 
@@ -169,6 +170,7 @@ void CZnImage::LoadBaseRows(const std::string& path) {
   }
   file.Close();
   FreePlane(basePixels);
+  copiedBase_ = nullptr;
   basePixels = plane.release();
 }
 

@@ -139,3 +139,42 @@ TEST(ZnImagePlanes, FreeingAbsentPlanesIsHarmless) {
   image.FreeBase();
   EXPECT_TRUE(image.IsBaseNull());
 }
+
+TEST(ZnImagePlanes, CopyToBaseReusesItsBlockOnlyWhileTheSizeHolds) {
+  // Every step fills the picture with a new pattern (padding included), so a
+  // base holding bytes of an earlier picture or size shows.
+  CZnImage image(3, 2);
+  BYTE next = 1;
+  auto fill = [&] {
+    for (std::size_t i = 0; i < image.PlaneSize(); ++i) image.pixels[i] = next++;
+  };
+  fill();
+  image.CopyPixelsToBase();
+  const BYTE* first = image.basePixels;
+  fill();
+  image.CopyPixelsToBase();
+  EXPECT_EQ(image.basePixels, first) << "the same size copies into the same block";
+  EXPECT_EQ(PlaneBytes(image, image.basePixels), PlaneBytes(image, image.pixels));
+
+  // A larger picture that kept the small base (a resize reads the base): the
+  // copy needs a fresh block (the sanitizers see a write past the old one).
+  image.ScaleBilinear(7, 5);
+  ASSERT_EQ(image.width, 7);
+  fill();
+  image.CopyPixelsToBase();
+  EXPECT_EQ(PlaneBytes(image, image.basePixels), PlaneBytes(image, image.pixels));
+
+  // A smaller cut that kept the large base: a fresh block of its own size.
+  image.CutOut(1, 1, 2, 2);
+  ASSERT_EQ(image.width, 2);
+  fill();
+  image.CopyPixelsToBase();
+  EXPECT_EQ(PlaneBytes(image, image.basePixels), PlaneBytes(image, image.pixels));
+
+  // A base made another way is never taken for the copied block.
+  image.FreeBase();
+  image.FillBase(9, 9, 9);
+  fill();
+  image.CopyPixelsToBase();
+  EXPECT_EQ(PlaneBytes(image, image.basePixels), PlaneBytes(image, image.pixels));
+}
