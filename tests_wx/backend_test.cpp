@@ -22,6 +22,9 @@
 #include "platform/wx/services.h"
 #include "tests_wx/wx_test_util.h"
 
+// Last: the X headers define short macro names.
+#include <X11/Xlib.h>
+
 namespace {
 
 using namespace lumareth::ui;
@@ -544,6 +547,116 @@ TEST_F(WxBackendTest, DrainDuringALongRunLetsInputAndPaintsThrough) {
   EXPECT_EQ(dlg.aborts, 1) << "the button's click arrived through the drain";
   EXPECT_GT(iterations, 50);
   EXPECT_EQ(paintedDuringRun, 1) << "the frame was repainted on screen during the run";
+}
+
+// The X window of a top-level widget, through the toolkit's own calls.
+unsigned long XWindowOf(wxWindow* top) {
+  auto gdkWindow = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+  auto xid = reinterpret_cast<unsigned long (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+  if (!gdkWindow || !xid || !top || !top->GetHandle()) return 0;
+  void* g = gdkWindow(top->GetHandle());
+  return g ? xid(g) : 0;
+}
+
+// Where a window stands among the root's children, bottom first (-1: not
+// there). Without a window manager the top-level windows are the root's.
+int StackingIndex(unsigned long window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return -1;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  int index = -1;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    for (unsigned int i = 0; i < count; ++i)
+      if (children[i] == window) index = static_cast<int>(i);
+  if (children) XFree(children);
+  XCloseDisplay(display);
+  return index;
+}
+
+// The _MOTIF_WM_HINTS a window manager reads for a window's frame: flags,
+// functions, decorations (empty when the window sets none).
+std::vector<unsigned long> FrameHints(unsigned long window) {
+  std::vector<unsigned long> hints;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return hints;
+  Atom name = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, name, 0, 5, False, AnyPropertyType, &type, &format, &count, &after,
+                         &data) == Success &&
+      data && format == 32)
+    hints.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
+  if (data) XFree(data);
+  XCloseDisplay(display);
+  return hints;
+}
+
+// A modeless dialog framed as the "処理中" dialog is: caption, no system menu.
+class CaptionOnlyDlg : public CDialog {
+ public:
+  explicit CaptionOnlyDlg(CWnd* owner) : CDialog(Template(), nullptr), owner_(owner) {}
+  BOOL CreateOwned() { return Create(owner_); }
+  void OnOK() override {}
+  void OnCancel() override {}
+
+ private:
+  static const DialogTemplate& Template() {
+    static DialogTemplate d;
+    if (!d.items.empty()) return d;
+    d.id = 991;
+    d.caption = "処理中";
+    d.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+    d.cx = 187;
+    d.cy = 92;
+    d.items = {PUSHBUTTON("中止", kAbort, 69, 41, 50, 14)};
+    return d;
+  }
+  CWnd* owner_;
+};
+
+TEST_F(WxBackendTest, AnOwnedWindowStaysAboveItsOwnerWithoutAWindowManager) {
+  QualityDlg owner;
+  ASSERT_NO_FATAL_FAILURE(Open(owner));
+  CaptionOnlyDlg owned(&owner);
+  ASSERT_TRUE(owned.CreateOwned());
+  owned.ShowWindow(SW_SHOW);
+  wxWindow* ownerTop = Widget(&owner);
+  wxWindow* ownedTop = Widget(&owned);
+  ASSERT_TRUE(WaitFor([&] { return ownedTop->IsShownOnScreen(); }));
+  Settle(100);
+  const unsigned long ownerX = XWindowOf(ownerTop), ownedX = XWindowOf(ownedTop);
+  ASSERT_NE(ownerX, 0u);
+  ASSERT_NE(ownedX, 0u);
+  EXPECT_GT(StackingIndex(ownedX), StackingIndex(ownerX)) << "shown after its owner";
+  // The frame its template asks for: a title, moved but never minimised,
+  // maximised, resized or closed by the window manager (no system menu).
+  std::vector<unsigned long> hints = FrameHints(ownedX);
+  ASSERT_GE(hints.size(), 3u) << "the window tells the window manager its frame";
+  EXPECT_EQ(hints[0] & 3u, 3u) << "functions and decorations both given";
+  EXPECT_EQ(hints[1], 4u) << "functions: move only";
+  EXPECT_EQ(hints[2] & ~2ul, 8u) << "decorations: the title (and a border) only";
+  // The owner comes forward (a second start asks for it): the owned window
+  // comes with it and stays above.
+  for (int round = 0; round < 3; ++round) {
+    owner.SetForegroundWindow();
+    Settle(60);
+    EXPECT_GT(StackingIndex(ownedX), StackingIndex(ownerX)) << "after the owner was raised, round " << round;
+  }
+  owned.DestroyWindow();
+}
+
+TEST(WxFileDialogTitle, ARequestWithoutTitleGetsThePlatformsOwn) {
+  lumareth::ui::FileDialogRequest request;
+  request.open = true;
+  EXPECT_EQ(lumareth::wx::FileDialogTitle(request), "開く");
+  request.open = false;
+  EXPECT_EQ(lumareth::wx::FileDialogTitle(request), "名前を付けて保存");
+  request.title = "画像を選ぶ";
+  EXPECT_EQ(lumareth::wx::FileDialogTitle(request), "画像を選ぶ");
 }
 
 }  // namespace
