@@ -10,6 +10,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -598,8 +599,12 @@ std::vector<unsigned long> FrameHints(unsigned long window) {
 // A modeless dialog framed as the "処理中" dialog is: caption, no system menu.
 class CaptionOnlyDlg : public CDialog {
  public:
-  explicit CaptionOnlyDlg(CWnd* owner) : CDialog(Template(), nullptr), owner_(owner) {}
+  explicit CaptionOnlyDlg(CWnd* owner) : CDialog(Template(), nullptr), owner_(owner) {
+    OnCommandId(kAbort, &CaptionOnlyDlg::OnAbort);
+  }
   BOOL CreateOwned() { return Create(owner_); }
+  void OnAbort() { ++aborts; }
+  int aborts = 0;
   void OnOK() override {}
   void OnCancel() override {}
 
@@ -647,6 +652,90 @@ TEST_F(WxBackendTest, AnOwnedWindowStaysAboveItsOwnerWithoutAWindowManager) {
     EXPECT_GT(StackingIndex(ownedX), StackingIndex(ownerX)) << "after the owner was raised, round " << round;
   }
   owned.DestroyWindow();
+}
+
+// A user's click from outside the program: through the X server on a
+// connection of its own, at its own moment, as a real click arrives while a
+// run computes, pauses or drains. XTest is reached through its library.
+class OutsideClick {
+ public:
+  OutsideClick(wxPoint at, int delayMs, int holdMs) {
+    thread_ = std::thread([this, at, delayMs, holdMs] {
+      void* lib = dlopen("libXtst.so.6", RTLD_NOW);
+      auto motion = lib ? reinterpret_cast<int (*)(Display*, int, int, int, unsigned long)>(
+                              dlsym(lib, "XTestFakeMotionEvent"))
+                        : nullptr;
+      auto button = lib ? reinterpret_cast<int (*)(Display*, unsigned, int, unsigned long)>(
+                              dlsym(lib, "XTestFakeButtonEvent"))
+                        : nullptr;
+      Display* display = XOpenDisplay(nullptr);
+      if (display && motion && button) {
+        motion(display, -1, at.x, at.y, 0);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        button(display, 1, True, 0);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+        button(display, 1, False, 0);
+        XSync(display, False);
+        sent = true;
+      }
+      if (display) XCloseDisplay(display);
+      if (lib) dlclose(lib);
+      finished = true;
+    });
+  }
+  ~OutsideClick() { thread_.join(); }
+  std::atomic<bool> sent{false};
+  std::atomic<bool> finished{false};
+
+ private:
+  std::thread thread_;
+};
+
+TEST_F(WxBackendTest, AClickOnStopAtAnyMomentOfARunStopsItAtTheNextPause) {
+  // Moments (after the run starts) and how long the button is held: inside a
+  // pause, inside the work between pauses, and a press and release that fall
+  // on different sides of a drain.
+  struct Moment {
+    int delayMs;
+    int holdMs;
+  };
+  const Moment moments[] = {{5, 10}, {40, 10}, {130, 10}, {170, 20}, {90, 180}, {250, 260}};
+  // The keyboard stays in the main window (the layer's focus), as in a run.
+  QualityDlg main;
+  ASSERT_NO_FATAL_FAILURE(Open(main));
+  for (const Moment& m : moments) {
+    CaptionOnlyDlg dlg(&main);  // the "処理中" dialog over its main window
+    ASSERT_TRUE(dlg.CreateOwned());
+    dlg.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(WaitFor([&] { return Widget(&dlg)->IsShownOnScreen(); }));
+    Settle(100);
+    main.GetDlgItem(kSlider)->SetFocus();
+    Settle(20);
+    const wxPoint abort = Centre(dlg, kAbort);
+    int drainsAfterRelease = 0;
+    int steps = 0;
+    {
+      OutsideClick click(abort, m.delayMs, m.holdMs);
+      // The run: a drain and a pause for each file, then the file's work.
+      for (; dlg.aborts == 0 && steps < 60; ++steps) {
+        const bool releasedBefore = click.sent;
+        DrainMessageQueue();
+        if (releasedBefore) ++drainsAfterRelease;
+        if (dlg.aborts) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the pause
+        if (click.finished && !click.sent) break;                      // no X server to click on
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));   // the file's work
+      }
+      ASSERT_TRUE(click.sent || dlg.aborts) << "the click could be sent";
+    }
+    EXPECT_EQ(dlg.aborts, 1) << "click " << m.delayMs << "+" << m.holdMs << " ms after the start, " << steps
+                             << " steps; clicks on the window under it: " << main.aborts;
+    EXPECT_LE(drainsAfterRelease, 2) << "stopped at the next pause after the release, click " << m.delayMs;
+    dlg.DestroyWindow();
+    Settle(20);
+  }
 }
 
 TEST(WxFileDialogTitle, ARequestWithoutTitleGetsThePlatformsOwn) {

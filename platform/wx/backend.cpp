@@ -1168,6 +1168,10 @@ void WxBackend::SyncFocus() {
     ++applying_;
     w->SetFocus();
     --applying_;
+    // Giving a window the keyboard brings its top-level window forward; the
+    // windows it owns (the processing dialog and its 中止) must stay above
+    // it, or a click meant for them lands on the owner.
+    if (wxWindow* top = wxGetTopLevelParent(w)) RaiseWithOwned(top);
     // The toolkit's entry may select its text as it takes the keyboard: the
     // layer's selection stands (the program placed the caret or selected).
     if (MirrorRecord* m = Find(fh); m && m->kind == Kind::Edit) {
