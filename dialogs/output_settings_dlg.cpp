@@ -80,20 +80,6 @@ bool IsSafeOutputPrefix(const std::string& prefix) {
   return prefix.find('/') == std::string::npos && prefix.find('\0') == std::string::npos;
 }
 
-bool CheckOutputNames(CDialog& dialog, CEdit& folderEdit, CEdit& prefixEdit) {
-  if (!IsPlainOutputName(folderEdit.GetWindowText())) {
-    AfxMessageBox(kPlainFolderNameMessage);
-    dialog.GotoDlgCtrl(&folderEdit);
-    return false;
-  }
-  if (!IsSafeOutputPrefix(prefixEdit.GetWindowText())) {
-    AfxMessageBox(kSafePrefixMessage);
-    dialog.GotoDlgCtrl(&prefixEdit);
-    return false;
-  }
-  return true;
-}
-
 COutputSettingsDlg::COutputSettingsDlg(int kind, CWnd* pParent)
     : CDialog(OutputSettingsTemplate(), pParent), commandKind(kind) {
   OnCommandId(IDC_OUT_FOLDER, EN_CHANGE, &COutputSettingsDlg::OnChangeFolderName);
@@ -191,7 +177,16 @@ void COutputSettingsDlg::OnOK() {
 
   // Results are written into source folder + folder name under prefix + name:
   // both must stay plain names, so no result can land outside that folder.
-  if (!CheckOutputNames(*this, folderEdit, prefixEdit)) return;
+  if (!IsPlainOutputName(GetDlgItemText(IDC_OUT_FOLDER))) {
+    AfxMessageBox(kPlainFolderNameMessage);
+    GotoDlgCtrl(&folderEdit);
+    return;
+  }
+  if (!IsSafeOutputPrefix(GetDlgItemText(IDC_OUT_PREFIX))) {
+    AfxMessageBox(kSafePrefixMessage);
+    GotoDlgCtrl(&prefixEdit);
+    return;
+  }
   // The trim keeps the largest centred part of the ratio's shape: a term
   // below 1 describes no shape at all.
   if (commandKind == 1) {

@@ -64,7 +64,16 @@ void CSaturationUpDlg::OnChangeFolderName() {
 void CSaturationUpDlg::OnOK() {
   // The results go to source folder + folder name under prefix + name: both
   // must stay plain names.
-  if (!CheckOutputNames(*this, folderEdit, prefixEdit)) return;
+  if (!IsPlainOutputName(folderEdit.GetWindowText())) {
+    AfxMessageBox(kPlainFolderNameMessage);
+    GotoDlgCtrl(&folderEdit);
+    return;
+  }
+  if (!IsSafeOutputPrefix(prefixEdit.GetWindowText())) {
+    AfxMessageBox(kSafePrefixMessage);
+    GotoDlgCtrl(&prefixEdit);
+    return;
+  }
   WriteProfileInt("saido", "slider1", strengthSlider.GetPos());
   WriteProfileString("saido", "edit1", strengthEcho.GetWindowText());
   WriteProfileString("saido", "edit2", folderEdit.GetWindowText());

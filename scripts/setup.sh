@@ -1,6 +1,5 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and running Lumareth needs
-# (xdg-utils: the program opens folders, pages and addresses with xdg-open).
+# Installs every Debian package that building, testing and running Lumareth needs.
 # Safe to run again: it installs only what is missing, without questions.
 set -euo pipefail
 
@@ -10,7 +9,6 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libwxgtk3.2-dev libwxgtk-webview3.2-dev
   xvfb xauth fonts-noto-cjk
-  xdg-utils
   clang libclang-rt-14-dev
 )
 
