@@ -80,6 +80,20 @@ bool IsSafeOutputPrefix(const std::string& prefix) {
   return prefix.find('/') == std::string::npos && prefix.find('\0') == std::string::npos;
 }
 
+bool CheckOutputNames(CDialog& dialog, CEdit& folderEdit, CEdit& prefixEdit) {
+  if (!IsPlainOutputName(folderEdit.GetWindowText())) {
+    AfxMessageBox(kPlainFolderNameMessage);
+    dialog.GotoDlgCtrl(&folderEdit);
+    return false;
+  }
+  if (!IsSafeOutputPrefix(prefixEdit.GetWindowText())) {
+    AfxMessageBox(kSafePrefixMessage);
+    dialog.GotoDlgCtrl(&prefixEdit);
+    return false;
+  }
+  return true;
+}
+
 COutputSettingsDlg::COutputSettingsDlg(int kind, CWnd* pParent)
     : CDialog(OutputSettingsTemplate(), pParent), commandKind(kind) {
   OnCommandId(IDC_OUT_FOLDER, EN_CHANGE, &COutputSettingsDlg::OnChangeFolderName);
@@ -177,16 +191,7 @@ void COutputSettingsDlg::OnOK() {
 
   // Results are written into source folder + folder name under prefix + name:
   // both must stay plain names, so no result can land outside that folder.
-  if (!IsPlainOutputName(GetDlgItemText(IDC_OUT_FOLDER))) {
-    AfxMessageBox(kPlainFolderNameMessage);
-    GotoDlgCtrl(&folderEdit);
-    return;
-  }
-  if (!IsSafeOutputPrefix(GetDlgItemText(IDC_OUT_PREFIX))) {
-    AfxMessageBox(kSafePrefixMessage);
-    GotoDlgCtrl(&prefixEdit);
-    return;
-  }
+  if (!CheckOutputNames(*this, folderEdit, prefixEdit)) return;
   // The trim keeps the largest centred part of the ratio's shape: a term
   // below 1 describes no shape at all.
   if (commandKind == 1) {

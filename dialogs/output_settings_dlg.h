@@ -15,6 +15,10 @@ bool IsPlainOutputName(const std::string& name);
 bool IsSafeOutputPrefix(const std::string& prefix);
 extern const char* const kPlainFolderNameMessage;
 extern const char* const kSafePrefixMessage;
+// The check every batch settings dialog makes at OK on its folder-name and
+// prefix edits: false when one of them is not as above, after saying so and
+// putting the dialog's focus on the edit at fault (the folder name first).
+bool CheckOutputNames(CDialog& dialog, CEdit& folderEdit, CEdit& prefixEdit);
 
 class COutputSettingsDlg : public CDialog {
  public:

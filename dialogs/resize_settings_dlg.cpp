@@ -268,16 +268,7 @@ void CResizeSettingsDlg::OnOK() {
   // The resized images go to source folder + folder name under prefix + the
   // source name, and the page or the sheet is named after the file name:
   // each must stay one plain name. The file name only counts where it is used.
-  if (!IsPlainOutputName(GetDlgItemText(IDC_RS_FOLDER))) {
-    AfxMessageBox(kPlainFolderNameMessage);
-    GotoDlgCtrl(&folderEdit);
-    return;
-  }
-  if (!IsSafeOutputPrefix(GetDlgItemText(IDC_RS_PREFIX))) {
-    AfxMessageBox(kSafePrefixMessage);
-    GotoDlgCtrl(&prefixEdit);
-    return;
-  }
+  if (!CheckOutputNames(*this, folderEdit, prefixEdit)) return;
   if ((kind_ == 2 || kind_ == 3) && !IsPlainOutputName(GetDlgItemText(IDC_RS_FILE_NAME))) {
     AfxMessageBox(kPlainFileNameMessage);
     GotoDlgCtrl(&fileNameEdit);

@@ -64,16 +64,7 @@ void CSaturationUpDlg::OnChangeFolderName() {
 void CSaturationUpDlg::OnOK() {
   // The results go to source folder + folder name under prefix + name: both
   // must stay plain names.
-  if (!IsPlainOutputName(folderEdit.GetWindowText())) {
-    AfxMessageBox(kPlainFolderNameMessage);
-    GotoDlgCtrl(&folderEdit);
-    return;
-  }
-  if (!IsSafeOutputPrefix(prefixEdit.GetWindowText())) {
-    AfxMessageBox(kSafePrefixMessage);
-    GotoDlgCtrl(&prefixEdit);
-    return;
-  }
+  if (!CheckOutputNames(*this, folderEdit, prefixEdit)) return;
   WriteProfileInt("saido", "slider1", strengthSlider.GetPos());
   WriteProfileString("saido", "edit1", strengthEcho.GetWindowText());
   WriteProfileString("saido", "edit2", folderEdit.GetWindowText());

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing and running Lumareth needs.
+# Installs every Debian package that building, testing and running Lumareth needs
+# (xdg-utils: the program opens folders, pages and addresses with xdg-open).
 # Safe to run again: it installs only what is missing, without questions.
 set -euo pipefail
 
@@ -9,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libwxgtk3.2-dev libwxgtk-webview3.2-dev
   xvfb xauth fonts-noto-cjk
+  xdg-utils
   clang libclang-rt-14-dev
 )
 

@@ -10,6 +10,7 @@
 
 #include <dlfcn.h>
 
+#include <atomic>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -21,6 +22,9 @@
 #include "platform/wx/backend.h"
 #include "platform/wx/services.h"
 #include "tests_wx/wx_test_util.h"
+
+// Last: the X headers define short macro names.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -544,6 +548,204 @@ TEST_F(WxBackendTest, DrainDuringALongRunLetsInputAndPaintsThrough) {
   EXPECT_EQ(dlg.aborts, 1) << "the button's click arrived through the drain";
   EXPECT_GT(iterations, 50);
   EXPECT_EQ(paintedDuringRun, 1) << "the frame was repainted on screen during the run";
+}
+
+// The X window of a top-level widget, through the toolkit's own calls.
+unsigned long XWindowOf(wxWindow* top) {
+  auto gdkWindow = reinterpret_cast<void* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+  auto xid = reinterpret_cast<unsigned long (*)(void*)>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+  if (!gdkWindow || !xid || !top || !top->GetHandle()) return 0;
+  void* g = gdkWindow(top->GetHandle());
+  return g ? xid(g) : 0;
+}
+
+// Where a window stands among the root's children, bottom first (-1: not
+// there). Without a window manager the top-level windows are the root's.
+int StackingIndex(unsigned long window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return -1;
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  int index = -1;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    for (unsigned int i = 0; i < count; ++i)
+      if (children[i] == window) index = static_cast<int>(i);
+  if (children) XFree(children);
+  XCloseDisplay(display);
+  return index;
+}
+
+// The _MOTIF_WM_HINTS a window manager reads for a window's frame: flags,
+// functions, decorations (empty when the window sets none).
+std::vector<unsigned long> FrameHints(unsigned long window) {
+  std::vector<unsigned long> hints;
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return hints;
+  Atom name = XInternAtom(display, "_MOTIF_WM_HINTS", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(display, window, name, 0, 5, False, AnyPropertyType, &type, &format, &count, &after,
+                         &data) == Success &&
+      data && format == 32)
+    hints.assign(reinterpret_cast<unsigned long*>(data), reinterpret_cast<unsigned long*>(data) + count);
+  if (data) XFree(data);
+  XCloseDisplay(display);
+  return hints;
+}
+
+// A modeless dialog framed as the "処理中" dialog is: caption, no system menu.
+class CaptionOnlyDlg : public CDialog {
+ public:
+  explicit CaptionOnlyDlg(CWnd* owner) : CDialog(Template(), nullptr), owner_(owner) {
+    OnCommandId(kAbort, &CaptionOnlyDlg::OnAbort);
+  }
+  BOOL CreateOwned() { return Create(owner_); }
+  void OnAbort() { ++aborts; }
+  int aborts = 0;
+  void OnOK() override {}
+  void OnCancel() override {}
+
+ private:
+  static const DialogTemplate& Template() {
+    static DialogTemplate d;
+    if (!d.items.empty()) return d;
+    d.id = 991;
+    d.caption = "処理中";
+    d.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+    d.cx = 187;
+    d.cy = 92;
+    d.items = {PUSHBUTTON("中止", kAbort, 69, 41, 50, 14)};
+    return d;
+  }
+  CWnd* owner_;
+};
+
+TEST_F(WxBackendTest, AnOwnedWindowStaysAboveItsOwnerWithoutAWindowManager) {
+  QualityDlg owner;
+  ASSERT_NO_FATAL_FAILURE(Open(owner));
+  CaptionOnlyDlg owned(&owner);
+  ASSERT_TRUE(owned.CreateOwned());
+  owned.ShowWindow(SW_SHOW);
+  wxWindow* ownerTop = Widget(&owner);
+  wxWindow* ownedTop = Widget(&owned);
+  ASSERT_TRUE(WaitFor([&] { return ownedTop->IsShownOnScreen(); }));
+  Settle(100);
+  const unsigned long ownerX = XWindowOf(ownerTop), ownedX = XWindowOf(ownedTop);
+  ASSERT_NE(ownerX, 0u);
+  ASSERT_NE(ownedX, 0u);
+  EXPECT_GT(StackingIndex(ownedX), StackingIndex(ownerX)) << "shown after its owner";
+  // The frame its template asks for: a title, moved but never minimised,
+  // maximised, resized or closed by the window manager (no system menu).
+  std::vector<unsigned long> hints = FrameHints(ownedX);
+  ASSERT_GE(hints.size(), 3u) << "the window tells the window manager its frame";
+  EXPECT_EQ(hints[0] & 3u, 3u) << "functions and decorations both given";
+  EXPECT_EQ(hints[1], 4u) << "functions: move only";
+  EXPECT_EQ(hints[2] & ~2ul, 8u) << "decorations: the title (and a border) only";
+  // The owner comes forward (a second start asks for it): the owned window
+  // comes with it and stays above.
+  for (int round = 0; round < 3; ++round) {
+    owner.SetForegroundWindow();
+    Settle(60);
+    EXPECT_GT(StackingIndex(ownedX), StackingIndex(ownerX)) << "after the owner was raised, round " << round;
+  }
+  owned.DestroyWindow();
+}
+
+// A user's click from outside the program: through the X server on a
+// connection of its own, at its own moment, as a real click arrives while a
+// run computes, pauses or drains. XTest is reached through its library.
+class OutsideClick {
+ public:
+  OutsideClick(wxPoint at, int delayMs, int holdMs) {
+    thread_ = std::thread([this, at, delayMs, holdMs] {
+      void* lib = dlopen("libXtst.so.6", RTLD_NOW);
+      auto motion = lib ? reinterpret_cast<int (*)(Display*, int, int, int, unsigned long)>(
+                              dlsym(lib, "XTestFakeMotionEvent"))
+                        : nullptr;
+      auto button = lib ? reinterpret_cast<int (*)(Display*, unsigned, int, unsigned long)>(
+                              dlsym(lib, "XTestFakeButtonEvent"))
+                        : nullptr;
+      Display* display = XOpenDisplay(nullptr);
+      if (display && motion && button) {
+        motion(display, -1, at.x, at.y, 0);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        button(display, 1, True, 0);
+        XFlush(display);
+        std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+        button(display, 1, False, 0);
+        XSync(display, False);
+        sent = true;
+      }
+      if (display) XCloseDisplay(display);
+      if (lib) dlclose(lib);
+      finished = true;
+    });
+  }
+  ~OutsideClick() { thread_.join(); }
+  std::atomic<bool> sent{false};
+  std::atomic<bool> finished{false};
+
+ private:
+  std::thread thread_;
+};
+
+TEST_F(WxBackendTest, AClickOnStopAtAnyMomentOfARunStopsItAtTheNextPause) {
+  // Moments (after the run starts) and how long the button is held: inside a
+  // pause, inside the work between pauses, and a press and release that fall
+  // on different sides of a drain.
+  struct Moment {
+    int delayMs;
+    int holdMs;
+  };
+  const Moment moments[] = {{5, 10}, {40, 10}, {130, 10}, {170, 20}, {90, 180}, {250, 260}};
+  // The keyboard stays in the main window (the layer's focus), as in a run.
+  QualityDlg main;
+  ASSERT_NO_FATAL_FAILURE(Open(main));
+  for (const Moment& m : moments) {
+    CaptionOnlyDlg dlg(&main);  // the "処理中" dialog over its main window
+    ASSERT_TRUE(dlg.CreateOwned());
+    dlg.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(WaitFor([&] { return Widget(&dlg)->IsShownOnScreen(); }));
+    Settle(100);
+    main.GetDlgItem(kSlider)->SetFocus();
+    Settle(20);
+    const wxPoint abort = Centre(dlg, kAbort);
+    int drainsAfterRelease = 0;
+    int steps = 0;
+    {
+      OutsideClick click(abort, m.delayMs, m.holdMs);
+      // The run: a drain and a pause for each file, then the file's work.
+      for (; dlg.aborts == 0 && steps < 60; ++steps) {
+        const bool releasedBefore = click.sent;
+        DrainMessageQueue();
+        if (releasedBefore) ++drainsAfterRelease;
+        if (dlg.aborts) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the pause
+        if (click.finished && !click.sent) break;                      // no X server to click on
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));   // the file's work
+      }
+      ASSERT_TRUE(click.sent || dlg.aborts) << "the click could be sent";
+    }
+    EXPECT_EQ(dlg.aborts, 1) << "click " << m.delayMs << "+" << m.holdMs << " ms after the start, " << steps
+                             << " steps; clicks on the window under it: " << main.aborts;
+    EXPECT_LE(drainsAfterRelease, 2) << "stopped at the next pause after the release, click " << m.delayMs;
+    dlg.DestroyWindow();
+    Settle(20);
+  }
+}
+
+TEST(WxFileDialogTitle, ARequestWithoutTitleGetsThePlatformsOwn) {
+  lumareth::ui::FileDialogRequest request;
+  request.open = true;
+  EXPECT_EQ(lumareth::wx::FileDialogTitle(request), "開く");
+  request.open = false;
+  EXPECT_EQ(lumareth::wx::FileDialogTitle(request), "名前を付けて保存");
+  request.title = "画像を選ぶ";
+  EXPECT_EQ(lumareth::wx::FileDialogTitle(request), "画像を選ぶ");
 }
 
 }  // namespace

@@ -94,6 +94,11 @@ CWinApp::CWinApp() : previous_(g_app) {
   lumareth::ui::SetIdleHandler([] {
     if (CWinApp* app = AfxGetApp()) app->OnIdle(0);
   });
+  lumareth::ui::SetCommandStateHandler([] {
+    CWinApp* app = AfxGetApp();
+    auto* frame = app ? dynamic_cast<CFrameWnd*>(app->m_pMainWnd) : nullptr;
+    if (frame && frame->m_hWnd) frame->OnIdleUpdateCmdUI();
+  });
 }
 
 CWinApp::~CWinApp() {

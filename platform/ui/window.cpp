@@ -33,6 +33,7 @@ struct System {
   std::unique_ptr<CWnd> desktopWnd;
   HWND foreground = nullptr;
   std::function<void()> idle;
+  std::function<void()> commandStates;
 };
 
 System& Sys() {
@@ -368,6 +369,14 @@ const bool g_drainInstalled = [] {
 }();
 }  // namespace
 
+namespace {
+void RefreshCommandStates() {
+  if (!Sys().commandStates) return;
+  std::function<void()> refresh = Sys().commandStates;  // the handler may replace itself
+  refresh();
+}
+}  // namespace
+
 int PumpPendingMessages() {
   System& sys = Sys();
   int delivered = 0;
@@ -387,6 +396,7 @@ int PumpPendingMessages() {
     SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
     ++delivered;
   }
+  RefreshCommandStates();
   PaintEachOnce();
   PurgeGraveyard();
   return delivered;
@@ -395,8 +405,10 @@ int PumpPendingMessages() {
 void PumpUntilIdle() {
   System& sys = Sys();
   constexpr int kMaxSteps = 100000;
+  bool statesFresh = false;
   for (int step = 0; step < kMaxSteps; ++step) {
     if (!sys.queue.empty()) {
+      statesFresh = false;
       MSG msg = sys.queue.front();
       sys.queue.pop_front();
       if (!msg.hwnd) {
@@ -409,6 +421,10 @@ void PumpUntilIdle() {
       if (!FindState(msg.hwnd) || PreTranslate(msg) || HandleDialogKey(msg)) continue;
       SendMessage(msg.hwnd, msg.message, msg.wParam, msg.lParam);
       continue;
+    }
+    if (!statesFresh) {
+      RefreshCommandStates();
+      statesFresh = true;
     }
     HWND h = NextWindowNeedingPaint();
     if (!h) break;
@@ -428,6 +444,7 @@ void PumpUntilIdle() {
 }
 
 void SetIdleHandler(std::function<void()> handler) { Sys().idle = std::move(handler); }
+void SetCommandStateHandler(std::function<void()> handler) { Sys().commandStates = std::move(handler); }
 
 std::size_t PendingMessageCount() { return Sys().queue.size(); }
 bool QuitRequested() { return Sys().quit; }
@@ -468,6 +485,7 @@ void ResetWindowSystem() {
   sys.desktopWnd.reset();
   sys.foreground = nullptr;
   sys.idle = nullptr;
+  sys.commandStates = nullptr;
   PurgeGraveyard();
 }
 

@@ -32,8 +32,9 @@
 //   WM_PAINT is delivered, so a handler that draws nothing never loops.
 // - PumpPendingMessages (the drain long runs call) delivers every message
 //   waiting when it starts, each synchronously as by SendMessage, without
-//   translation, dialog keys or idle work, then paints each window that needs
-//   it once; it always terminates.
+//   translation, dialog keys or idle work, then refreshes the command states
+//   (see SetCommandStateHandler) and paints each window that needs it once;
+//   it always terminates.
 // - Mouse messages go to the window under the pointer (statics without
 //   SS_NOTIFY and group boxes are transparent, disabled children pass the
 //   click to their parent), or to the capture window while one holds it.
@@ -225,6 +226,11 @@ void PumpUntilIdle();
 // application's idle work (toolbar states, requests from a second start).
 // Messages it posts wait for the next pass. Null removes it.
 void SetIdleHandler(std::function<void()> handler);
+// Called by both pumps after they deliver messages, before they paint: brings
+// what shows a command's state (toolbar buttons) up to the update handlers'
+// answers, so a state that changes during a long run shows during it, not
+// only at the next idle. Null removes it.
+void SetCommandStateHandler(std::function<void()> handler);
 // Messages waiting in the queue (WM_PAINT is not queued).
 std::size_t PendingMessageCount();
 // True when a quit request is pending; its exit code.

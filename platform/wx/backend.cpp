@@ -866,11 +866,21 @@ void WxBackend::Maximise(MirrorRecord& record) {
   top->Maximize();
   if (!remap) return;
   top->Show();
-  top->Raise();
+  RaiseWithOwned(top);
   HWND h = record.hwnd;
   wxTheApp->CallAfter([h] {
     if (WxBackend* b = WxBackend::Active()) b->ToolkitResized(h);
   });
+}
+
+void WxBackend::RaiseWithOwned(wxWindow* top) {
+  // Without a window manager nothing keeps an owned window above its owner:
+  // whenever a top-level window comes up, the shown windows it owns (the
+  // processing dialog over the main window) come up after it.
+  top->Raise();
+  for (const auto& [h, m] : mirrors_)
+    if (IsTopLevelKind(m->kind) && m->widget != top && m->widget->GetParent() == top && m->widget->IsShown())
+      RaiseWithOwned(m->widget);
 }
 
 void WxBackend::WindowShown(CWnd* wnd, bool visible) {
@@ -879,7 +889,7 @@ void WxBackend::WindowShown(CWnd* wnd, bool visible) {
   if (IsTopLevelKind(m->kind)) {
     if (visible && !m->placed) Place(*m, wnd);
     m->widget->Show(visible);
-    if (visible) m->widget->Raise();
+    if (visible) RaiseWithOwned(m->widget);
     if (visible && m->kind == Kind::TopFrame) {
       // The size the frame got on screen (a maximised one, or one whose
       // menu bar took room) becomes the layer's once it is shown.
@@ -990,7 +1000,7 @@ void WxBackend::WindowRaised(CWnd* wnd) {
   if (!m || !IsTopLevelKind(m->kind)) return;
   auto* top = static_cast<wxTopLevelWindow*>(m->widget);
   if (top->IsIconized()) top->Iconize(false);
-  top->Raise();
+  RaiseWithOwned(top);
   top->RequestUserAttention();
 }
 
@@ -1158,6 +1168,10 @@ void WxBackend::SyncFocus() {
     ++applying_;
     w->SetFocus();
     --applying_;
+    // Giving a window the keyboard brings its top-level window forward; the
+    // windows it owns (the processing dialog and its 中止) must stay above
+    // it, or a click meant for them lands on the owner.
+    if (wxWindow* top = wxGetTopLevelParent(w)) RaiseWithOwned(top);
     // The toolkit's entry may select its text as it takes the keyboard: the
     // layer's selection stands (the program placed the caret or selected).
     if (MirrorRecord* m = Find(fh); m && m->kind == Kind::Edit) {

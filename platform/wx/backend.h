@@ -136,6 +136,8 @@ class WxBackend : public ui::Backend {
   MirrorRecord* Find(HWND hwnd) const;
   void MarkDirty(HWND hwnd);
   void Place(MirrorRecord& record, CWnd* wnd);
+  // Raises a top-level widget, then the shown top-level widgets it owns.
+  void RaiseWithOwned(wxWindow* top);
   void Maximise(MirrorRecord& record);
   void SyncEdit(MirrorRecord& record, CWnd& wnd, const wxString& text);
 

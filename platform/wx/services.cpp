@@ -76,13 +76,18 @@ std::string WithDefaultExtension(const std::string& path, const std::string& def
   return path + "." + ext;
 }
 
+std::string FileDialogTitle(const ui::FileDialogRequest& request) {
+  if (!request.title.empty()) return request.title;
+  return request.open ? "開く" : "名前を付けて保存";
+}
+
 ui::FileDialogAnswer WxFileDialogs::Show(const ui::FileDialogRequest& request,
                                          const std::function<void(const std::string&)>& selectionChanged) {
   long style = request.open ? wxFD_OPEN : wxFD_SAVE;
   if (request.flags & OFN_OVERWRITEPROMPT && !request.open) style |= wxFD_OVERWRITE_PROMPT;
   if (request.flags & OFN_FILEMUSTEXIST && request.open) style |= wxFD_FILE_MUST_EXIST;
   std::string wildcard = WildcardFromFilter(request.filter);
-  wxFileDialog dialog(Parent(), Wide(request.title), Wide(request.initialFolder), Wide(request.fileName),
+  wxFileDialog dialog(Parent(), Wide(FileDialogTitle(request)), Wide(request.initialFolder), Wide(request.fileName),
                       wildcard.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : Wide(wildcard), style);
   SelectionHook hook(dialog, selectionChanged);
   dialog.SetCustomizeHook(hook);

@@ -25,6 +25,9 @@ class WxColorDialogs : public ui::ColorDialogService {
   ui::ColorDialogAnswer Show(const ui::ColorDialogRequest& request) override;
 };
 
+// The chooser's title: the request's, or the platform's own for an open or
+// save chooser that names none ("開く", "名前を付けて保存").
+std::string FileDialogTitle(const ui::FileDialogRequest& request);
 // The toolkit's wildcard string for a filter "description|patterns|...||".
 std::string WildcardFromFilter(const std::string& filter);
 // The chosen path with the default extension appended when its name has

@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "dialogs/output_settings_dlg.h"
+#include "dialogs/saturation_up_dlg.h"
 #include "platform/base/profile.h"
 #include "platform/headless/driver.h"
 #include "res/output_settings_template.h"
+#include "res/saturation_up_template.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -191,5 +193,53 @@ TEST_F(OutputSettings, FolderAndPrefixMustBePlainNames) {
     });
     EXPECT_EQ(result == IDOK, c.ok);
     EXPECT_EQ(driver.messageBoxes().Shown().size(), c.ok ? 0u : 1u);
+  }
+}
+
+// The shared check at OK, through two of the dialogs that make it: the
+// message names the fault, and the focus goes to the edit at fault.
+TEST_F(OutputSettings, TheNameCheckSaysWhatIsWrongAndFocusesThatEdit) {
+  struct Opener {
+    const char* name;
+    std::function<INT_PTR(std::function<void(CDialog&)>)> run;
+    int folderId, prefixId;
+  };
+  const Opener openers[] = {
+      {"output settings", [&](std::function<void(CDialog&)> s) {
+         COutputSettingsDlg dlg(4);
+         return Run(dlg, std::move(s));
+       }, IDC_OUT_FOLDER, IDC_OUT_PREFIX},
+      {"saturation up", [&](std::function<void(CDialog&)> s) {
+         CSaturationUpDlg dlg;
+         driver.OnNextModal(std::move(s));
+         return dlg.DoModal();
+       }, IDC_SU_FOLDER, IDC_SU_PREFIX},
+  };
+  const struct { const char* folder; const char* prefix; int faultyId; } cases[] = {
+      {"out", "p_", 0}, {"..", "", IDC_OUT_FOLDER}, {"a/b", "x/", IDC_OUT_FOLDER}, {"out", "x/", IDC_OUT_PREFIX},
+  };
+  for (const Opener& o : openers) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(o.name) + ": " + c.folder + " | " + c.prefix);
+      const int faulty = c.faultyId == IDC_OUT_FOLDER ? o.folderId : c.faultyId == IDC_OUT_PREFIX ? o.prefixId : 0;
+      driver.messageBoxes().Clear();
+      int focusedAfterOk = -1;
+      const INT_PTR result = o.run([&](CDialog& d) {
+        driver.TypeText(d.GetDlgItem(o.folderId), c.folder);
+        driver.TypeText(d.GetDlgItem(o.prefixId), c.prefix);
+        driver.Click(&d, IDOK);
+        if (d.IsWindow()) {
+          CWnd* f = CWnd::GetFocus();
+          focusedAfterOk = f ? f->GetDlgCtrlID() : 0;
+          driver.Click(&d, IDCANCEL);
+        }
+      });
+      EXPECT_EQ(result == IDOK, faulty == 0);
+      if (faulty == 0) continue;
+      ASSERT_EQ(driver.messageBoxes().Texts().size(), 1u);
+      EXPECT_EQ(driver.messageBoxes().Texts()[0],
+                faulty == o.folderId ? kPlainFolderNameMessage : kSafePrefixMessage);
+      EXPECT_EQ(focusedAfterOk, faulty);
+    }
   }
 }
