@@ -1001,7 +1001,10 @@ void WxBackend::WindowRaised(CWnd* wnd) {
   auto* top = static_cast<wxTopLevelWindow*>(m->widget);
   if (top->IsIconized()) top->Iconize(false);
   RaiseWithOwned(top);
-  top->RequestUserAttention();
+  // The error kind keeps the hint until the window is activated and sets no
+  // timer: the toolkit's timed hint outlives a window destroyed within its
+  // five seconds and then touches freed memory.
+  top->RequestUserAttention(wxUSER_ATTENTION_ERROR);
 }
 
 wxWindow* WxBackend::PageWidget(const CWnd* view) const {
