@@ -3,6 +3,18 @@
 #include "platform/ui/bars.h"
 #include "platform/ui/dialog.h"
 #include "platform/ui/frame.h"
+#include "res/editor_templates.h"
+#include "res/effect_templates.h"
+#include "res/effect_templates_cells.h"
+#include "res/effect_templates_colourfilters.h"
+#include "res/effect_templates_filters.h"
+#include "res/effect_templates_light.h"
+#include "res/effect_templates_sprays.h"
+#include "res/effect_templates_tiles.h"
+#include "res/output_settings_template.h"
+#include "res/resize_settings_template.h"
+#include "res/saturation_up_template.h"
+#include "res/save_option_templates.h"
 #include "res/resource.h"
 #include "res/string_table.h"
 #include "res/toolbar_images.h"
@@ -119,6 +131,15 @@ DialogTemplate AboutTemplate() {
   return t;
 }
 
+// The templates the layer finds by id: the dialog bars, the processing
+// dialog and the about box.
+const std::vector<DialogTemplate>& TemplatesFoundById() {
+  static const std::vector<DialogTemplate> templates = {
+      StatusBarTemplate(), ListBarTemplate(IDD_RIGHT_LIST_BAR, 284, IDC_RIGHT_LIST, 40, 215),
+      ListBarTemplate(IDD_LEFT_LIST_BAR, 264, IDC_LEFT_LIST, 48, 207), ProcessingTemplate(), AboutTemplate()};
+  return templates;
+}
+
 void RegisterToolBars() {
   RegisterToolBarResource({IDR_MAIN_TOOLBAR, {ID_OPEN_SOURCE_FOLDER}, {ToolImageFromArt(kImageOpenSourceFolder)}});
   RegisterToolBarResource(
@@ -144,13 +165,72 @@ void RegisterResources() {
                     {POPUP("View", {MENUITEM("画面にフィット", ID_ZOOM_FIT), MENUITEM("等倍で表示", ID_ZOOM_ACTUAL)})}});
   RegisterAccelerators(IDR_MAINFRAME, MainAccelerators());
   RegisterDocString(IDR_MAINFRAME, LoadStringResource(IDS_DOC_TEMPLATE));
-  RegisterDialogTemplate(StatusBarTemplate());
-  RegisterDialogTemplate(ListBarTemplate(IDD_RIGHT_LIST_BAR, 284, IDC_RIGHT_LIST, 40, 215));
-  RegisterDialogTemplate(ListBarTemplate(IDD_LEFT_LIST_BAR, 264, IDC_LEFT_LIST, 48, 207));
-  RegisterDialogTemplate(ProcessingTemplate());
-  RegisterDialogTemplate(AboutTemplate());
+  for (const DialogTemplate& t : TemplatesFoundById()) RegisterDialogTemplate(t);
   RegisterToolBars();
   SetStringLookup(&LoadStringResource);
+}
+
+std::vector<const DialogTemplate*> AllDialogTemplates() {
+  std::vector<const DialogTemplate*> all;
+  for (const DialogTemplate& t : TemplatesFoundById()) all.push_back(&t);
+  all.insert(all.end(), {&FillTemplate(),
+                         &CompositeImageTemplate(),
+                         &CompositeModeTemplate(),
+                         &CustomFilePanelTemplate(),
+                         &OpenMaskTemplate(),
+                         &MosaicConditionTemplate(),
+                         &MosaicMaterialTemplate(),
+                         &ColorAdjustTemplate(),
+                         &ToneAdjustTemplate(),
+                         &HistogramCorrectionTemplate(),
+                         &BeadsTemplate(),
+                         &CircleMosaicTemplate(),
+                         &CrystalTemplate(),
+                         &PaintingTemplate(),
+                         &GlassTemplate(),
+                         &SquarePyramidTemplate(),
+                         &JapanesePaperTemplate(),
+                         &TwoColorTemplate(),
+                         &SingleHueFilterTemplate(),
+                         &HueGradationTemplate(),
+                         &LiquidTemplate(),
+                         &MetallizeTemplate(),
+                         &BlurSharpenTemplate(),
+                         &UnsharpMaskTemplate(),
+                         &CustomFilterTemplate(),
+                         &MotionBlurTemplate(),
+                         &CameraShakeTemplate(),
+                         &MaxMinBrightnessTemplate(),
+                         &DrawOutlineTemplate(),
+                         &DrawingStyleTemplate(),
+                         &LightDiffusionCloudTemplate(),
+                         &LightDiffusionLineTemplate(),
+                         &LightDiffusionCrossTemplate(),
+                         &LightDiffusionSnowTemplate(),
+                         &LightSourceTemplate(),
+                         &BlindsTemplate(),
+                         &ButtonBevelTemplate(),
+                         &ChocolateBarTemplate(),
+                         &CylinderTemplate(),
+                         &TwillTemplate(),
+                         &SprayTemplate(),
+                         &PileTileTemplate(),
+                         &MovingSprayTemplate(),
+                         &AddNoiseTemplate(),
+                         &SphereTileTemplate(),
+                         &PolygonTileTemplate(),
+                         &RandomPolygonTemplate(),
+                         &RollTemplate(),
+                         &ReducedImageTemplate(),
+                         &EnlargeReduceTemplate(),
+                         &SmoothReduceTemplate(),
+                         &OutputSettingsTemplate(),
+                         &ResizeSettingsTemplate(),
+                         &SaturationUpTemplate(),
+                         &JpegSaveTemplate(),
+                         &TiffSaveTemplate(),
+                         &PngSaveTemplate()});
+  return all;
 }
 
 }  // namespace lumareth::res

@@ -9,7 +9,7 @@ packages=(
   libjpeg62-turbo-dev libpng-dev libtiff-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libwxgtk3.2-dev libwxgtk-webview3.2-dev
-  xvfb xauth fonts-noto-cjk
+  xvfb xauth fonts-noto-cjk fonts-ipafont-gothic
   xdg-utils
   clang libclang-rt-14-dev
 )

@@ -135,11 +135,13 @@ bool WantsDoubleClicks(const WindowState& st) {
 
 wxColour ToColour(COLORREF c) { return wxColour(GetRValue(c), GetGValue(c), GetBValue(c)); }
 
-// The dialog font: a Japanese proportional gothic at the size dialog units
-// are measured for (12 pixels at 96 dots per inch).
+// The dialog font: a Japanese proportional gothic (kana and punctuation
+// narrower than a full square, as in the font the templates were laid out
+// for) at the size dialog units are measured for (12 pixels at 96 dots per
+// inch). Where it is missing, the toolkit's stand-in is measured the same way.
 const wxFont& DialogFont() {
   static const wxFont font = [] {
-    wxFont f(wxFontInfo(9).FaceName("Noto Sans CJK JP"));
+    wxFont f(wxFontInfo(9).FaceName("IPAPGothic"));
     return f.IsOk() ? f : *wxNORMAL_FONT;
   }();
   return font;
@@ -151,17 +153,90 @@ const wxFont& DialogFont() {
 // text needs, centred on its own rectangle, rather than a clipped line.
 bool HoldsOneTextLine(Kind kind) { return kind == Kind::Label || kind == Kind::CheckBox || kind == Kind::Radio; }
 
-wxRect TextControlRect(wxWindow* w, const CRect& r) {
-  const int need = w->GetBestSize().GetHeight();
-  const int height = r.Height();
-  if (need <= height) return wxRect(r.left, r.top, r.Width(), height);
-  return wxRect(r.left, r.top - (need - height) / 2, r.Width(), need);
+bool ShowsText(Kind kind) { return HoldsOneTextLine(kind) || kind == Kind::PushButton || kind == Kind::GroupBox; }
+
+// The room a control takes around its text, across and down: the push
+// button's padding and border, the check or radio mark with its gaps (what
+// our style sheet below gives them, with the theme's borders and label
+// margins; two pixels spare across for themes with wider borders).
+wxSize TextChrome(Kind kind) {
+  switch (kind) {
+    case Kind::PushButton: return wxSize(12, 2);
+    case Kind::CheckBox:
+    case Kind::Radio: return wxSize(23, 1);
+    default: return wxSize(0, 0);
+  }
 }
+
+// The size of a control's text, line by line, in `font`.
+wxSize TextExtent(wxWindow* w, const wxString& text, const wxFont& font) {
+  wxSize all(0, 0);
+  for (const wxString& line : wxSplit(text, '\n', '\0')) {
+    int x = 0, y = 0;
+    w->GetTextExtent(line.empty() ? wxString(" ") : line, &x, &y, nullptr, nullptr, &font);
+    all.x = std::max(all.x, x);
+    all.y += y;
+  }
+  return all;
+}
+
+// The templates were laid out for a narrower font than ours: a text the
+// dialog font would cut short is shown in the largest smaller size that
+// shows it whole, in half points, down to a size still read with ease.
+// Measured with the font itself: the toolkit takes a new font into its own
+// sizes only when it next lays the window out.
+constexpr double kSmallestTextPoints = 6.5;
+
+// Sets the font that shows the control's text whole in `r`; the size the
+// control then needs.
+wxSize FitTextFont(Kind kind, wxWindow* w, const CRect& r) {
+  const wxString text = static_cast<wxControl*>(w)->GetLabelText();
+  const wxSize chrome = TextChrome(kind);
+  const bool oneLine = !text.Contains('\n');
+  wxFont font = DialogFont();
+  wxSize need = TextExtent(w, text, font) + chrome;
+  while ((need.x > r.Width() || (!oneLine && need.y > r.Height())) &&
+         font.GetFractionalPointSize() - 0.5 >= kSmallestTextPoints) {
+    font.SetFractionalPointSize(font.GetFractionalPointSize() - 0.5);
+    need = TextExtent(w, text, font) + chrome;
+  }
+  w->SetFont(font);
+  return need;
+}
+
+// Gives a text control the font that shows its text whole and its place on
+// the layer's rectangle: a line taller than the rectangle is centred on it.
+void PlaceTextControl(Kind kind, wxWindow* w, const CRect& r) {
+  const wxSize need = FitTextFont(kind, w, r);
+  if (HoldsOneTextLine(kind) && need.y > r.Height())
+    w->SetSize(r.left, r.top - (need.y - r.Height()) / 2, r.Width(), need.y);
+  else
+    w->SetSize(r.left, r.top, r.Width(), r.Height());
+}
+
+// The toolkit's buttons in a template's proportions: a push button's theme
+// minimum height and padding (34 pixels down) and the theme's check and
+// radio marks would take the 21 pixels a template gives a button and the
+// room its text needs.
+template <typename Base>
+class TemplateControl : public Base {
+ public:
+  template <typename... Args>
+  explicit TemplateControl(Args&&... args) : Base(std::forward<Args>(args)...) {
+    this->GTKApplyCssStyle(
+        "button { min-height: 0; min-width: 0; padding: 0 4px; }"
+        "checkbutton, radiobutton { min-height: 0; padding: 0; }"
+        "check, radio { min-width: 12px; min-height: 12px; margin: 0 3px 0 0; padding: 0; }");
+  }
+};
 
 // A check box or radio button shows the layer's text and check state.
 template <typename Button>
-void SyncCheck(Button* button, CWnd* wnd, const wxString& text) {
-  if (button->GetLabel() != text) button->SetLabel(text);
+void SyncCheck(Button* button, Kind kind, const CRect& r, CWnd* wnd, const wxString& text) {
+  if (button->GetLabel() != text) {
+    button->SetLabel(text);
+    PlaceTextControl(kind, button, r);
+  }
   const bool on = wnd->SendMessage(BM_GETCHECK) == BST_CHECKED;
   if (button->GetValue() != on) button->SetValue(on);
 }
@@ -750,7 +825,7 @@ void WxBackend::WindowCreated(CWnd* wnd) {
       w = new wxStaticBox(parent, wxID_ANY, text, r.GetPosition(), r.GetSize());
       break;
     case Kind::PushButton: {
-      auto* b = new wxButton(parent, wxID_ANY, text, r.GetPosition(), r.GetSize());
+      auto* b = new TemplateControl<wxButton>(parent, wxID_ANY, text, r.GetPosition(), r.GetSize());
       b->Bind(wxEVT_BUTTON, [h](wxCommandEvent&) {
         if (WxBackend* be = WxBackend::Active()) be->Post(h, BM_CLICK, 0, 0);
       });
@@ -758,7 +833,7 @@ void WxBackend::WindowCreated(CWnd* wnd) {
       break;
     }
     case Kind::CheckBox: {
-      auto* c = new wxCheckBox(parent, wxID_ANY, text, r.GetPosition(), r.GetSize());
+      auto* c = new TemplateControl<wxCheckBox>(parent, wxID_ANY, text, r.GetPosition(), r.GetSize());
       c->Bind(wxEVT_CHECKBOX, [h](wxCommandEvent&) {
         if (WxBackend* be = WxBackend::Active()) be->Post(h, BM_CLICK, 0, 0);
       });
@@ -767,7 +842,8 @@ void WxBackend::WindowCreated(CWnd* wnd) {
     }
     case Kind::Radio: {
       // The layer keeps the groups; each native button stands alone.
-      auto* c = new wxRadioButton(parent, wxID_ANY, text, r.GetPosition(), r.GetSize(), wxRB_SINGLE);
+      auto* c =
+          new TemplateControl<wxRadioButton>(parent, wxID_ANY, text, r.GetPosition(), r.GetSize(), wxRB_SINGLE);
       c->Bind(wxEVT_RADIOBUTTON, [h](wxCommandEvent&) {
         if (WxBackend* be = WxBackend::Active()) be->Post(h, BM_CLICK, 0, 0);
       });
@@ -805,7 +881,7 @@ void WxBackend::WindowCreated(CWnd* wnd) {
   }
   record->widget = w;
   w->SetFont(DialogFont());
-  if (HoldsOneTextLine(record->kind)) w->SetSize(TextControlRect(w, rc));
+  if (ShowsText(record->kind)) PlaceTextControl(record->kind, w, rc);
   if (record->kind != Kind::Panel && record->kind != Kind::Frame && !IsTopLevelKind(record->kind) &&
       record->kind != Kind::Slider && record->kind != Kind::UpDown)
     BindFocus(w, h);
@@ -939,8 +1015,8 @@ void WxBackend::WindowMoved(CWnd* wnd) {
     if (m->kind == Kind::TopFrame) top->Move(r.left, r.top);
   } else if (m->kind == Kind::Combo) {
     m->widget->SetSize(r.left, r.top, r.Width(), -1);
-  } else if (HoldsOneTextLine(m->kind)) {
-    m->widget->SetSize(TextControlRect(m->widget, r));
+  } else if (ShowsText(m->kind)) {
+    PlaceTextControl(m->kind, m->widget, r);
   } else {
     m->widget->SetSize(r.left, r.top, r.Width(), r.Height());
   }
@@ -1217,13 +1293,16 @@ void WxBackend::Sync(HWND hwnd) {
     case Kind::Label:
     case Kind::GroupBox:
     case Kind::PushButton:
-      if (w->GetLabel() != text) w->SetLabel(text);
+      if (w->GetLabel() != text) {
+        w->SetLabel(text);
+        PlaceTextControl(m->kind, w, st->rect);
+      }
       break;
     case Kind::CheckBox:
-      SyncCheck(static_cast<wxCheckBox*>(w), wnd, text);
+      SyncCheck(static_cast<wxCheckBox*>(w), m->kind, st->rect, wnd, text);
       break;
     case Kind::Radio:
-      SyncCheck(static_cast<wxRadioButton*>(w), wnd, text);
+      SyncCheck(static_cast<wxRadioButton*>(w), m->kind, st->rect, wnd, text);
       break;
     case Kind::Progress: {
       auto* g = static_cast<wxGauge*>(w);
