@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/checkbox.h>
+#include <wx/dialog.h>
+#include <wx/statbmp.h>
 #include <wx/listbox.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
@@ -446,71 +448,55 @@ TEST_F(WxBackendTest, ListBoxShowsTheLayersRowsAndReportsPicks) {
 }
 
 // ---- Message boxes and the long-run drain -------------------------------------
-// The native message box is a GTK dialog: the test finds and answers it through
-// GTK itself (already loaded by the toolkit).
-struct Gtk {
-  struct GList { void* data; GList* next; GList* prev; };
-  GList* (*listToplevels)() = nullptr;
-  const char* (*title)(void*) = nullptr;
-  int (*visible)(void*) = nullptr;
-  void (*respond)(void*, int) = nullptr;
-  void* (*dialogType)() = nullptr;
-  int (*isA)(void*, void*) = nullptr;
-  void (*freeList)(GList*) = nullptr;
-  Gtk() {
-    listToplevels = reinterpret_cast<GList* (*)()>(dlsym(RTLD_DEFAULT, "gtk_window_list_toplevels"));
-    title = reinterpret_cast<const char* (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_window_get_title"));
-    visible = reinterpret_cast<int (*)(void*)>(dlsym(RTLD_DEFAULT, "gtk_widget_get_visible"));
-    respond = reinterpret_cast<void (*)(void*, int)>(dlsym(RTLD_DEFAULT, "gtk_dialog_response"));
-    dialogType = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "gtk_dialog_get_type"));
-    isA = reinterpret_cast<int (*)(void*, void*)>(dlsym(RTLD_DEFAULT, "g_type_check_instance_is_a"));
-    freeList = reinterpret_cast<void (*)(GList*)>(dlsym(RTLD_DEFAULT, "g_list_free"));
+// The shown top-level dialog with this title, or null.
+wxDialog* FindShownDialog(const std::string& caption) {
+  for (wxWindow* w : wxTopLevelWindows) {
+    auto* d = dynamic_cast<wxDialog*>(w);
+    if (d && d->IsShown() && d->GetTitle() == wxString::FromUTF8(caption)) return d;
   }
-  bool ok() const { return listToplevels && title && visible && respond && dialogType && isA && freeList; }
-  // The visible dialog with this title, or null.
-  void* FindDialog(const std::string& caption) const {
-    void* found = nullptr;
-    GList* all = listToplevels();
-    for (GList* it = all; it; it = it->next) {
-      const char* t = title(it->data);
-      if (visible(it->data) && isA(it->data, dialogType()) && t && caption == t) found = it->data;
-    }
-    freeList(all);
-    return found;
+  return nullptr;
+}
+
+// True when the dialog shows a picture (a message box's icon).
+bool ShowsAnIcon(wxWindow* dialog) {
+  for (wxWindow* c : dialog->GetChildren()) {
+    auto* b = dynamic_cast<wxStaticBitmap*>(c);
+    if ((b && b->IsShown() && b->GetBitmap().IsOk()) || ShowsAnIcon(c)) return true;
   }
-};
+  return false;
+}
 
 TEST_F(WxBackendTest, MessageBoxKeepsTheWindowsPaintingUntilAnswered) {
-  Gtk gtk;
-  ASSERT_TRUE(gtk.ok());
   QualityDlg dlg;
   ASSERT_NO_FATAL_FAILURE(Open(dlg));
   ASSERT_TRUE(WaitFor([&] { return dlg.customDraws > 0; }));
   int drawsBefore = 0;
-  bool boxSeen = false, paintedUnderBox = false;
+  bool boxSeen = false, paintedUnderBox = false, iconShown = false;
   int phase = 0;
   wxTimer timer;
   auto start = std::chrono::steady_clock::now();
   timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-    void* box = gtk.FindDialog("Lumareth");
+    wxDialog* box = FindShownDialog("Lumareth");
     bool late = std::chrono::steady_clock::now() - start > std::chrono::seconds(6);
     if (box && phase == 0) {
       boxSeen = true;
+      iconShown = ShowsAnIcon(box);
       phase = 1;
       drawsBefore = dlg.customDraws;
       static_cast<CSliderCtrl*>(dlg.GetDlgItem(kSlider))->SetPos(77);  // asks for a paint
     } else if (box && phase == 1 && (dlg.customDraws > drawsBefore || late)) {
       paintedUnderBox = dlg.customDraws > drawsBefore;
       phase = 2;
-      gtk.respond(box, -5 /* GTK_RESPONSE_OK */);
+      box->EndModal(wxID_OK);
     } else if (late && box) {
-      gtk.respond(box, -5);
+      box->EndModal(wxID_OK);
     }
   });
   timer.Start(20);
   int answer = AfxMessageBox("保存できませんでした。");
   timer.Stop();
   EXPECT_TRUE(boxSeen) << "a box captioned Lumareth was shown";
+  EXPECT_TRUE(iconShown) << "the box named no icon: it shows the exclamation icon";
   EXPECT_TRUE(paintedUnderBox) << "the slider painted (NM_CUSTOMDRAW) while the box was up";
   EXPECT_EQ(answer, IDOK);
   EXPECT_EQ(dlg.GetDlgItemText(kEcho), "77");

@@ -4,6 +4,7 @@
 #include <wx/filedlg.h>
 #include <wx/filedlgcustomize.h>
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 
 #include "platform/wx/backend.h"
 #include "platform/wx/text.h"
@@ -52,7 +53,9 @@ int WxMessageBoxes::Show(const std::string& text, const std::string& caption, UI
     case MB_ICONASTERISK: style |= wxICON_INFORMATION; break;
     default: style |= wxICON_NONE; break;
   }
-  wxMessageDialog dialog(Parent(), Wide(text), Wide(caption), style);
+  // The toolkit's own message dialog draws no icon under GTK 3; wx's generic
+  // one shows the icon the box asks for.
+  wxGenericMessageDialog dialog(Parent(), Wide(text), Wide(caption), style);
   switch (dialog.ShowModal()) {
     case wxID_YES: return IDYES;
     case wxID_NO: return IDNO;
