@@ -1,6 +1,7 @@
 // The lighten command end to end, headless, on generated 6000 × 4000 frames
-// (a dark sky with noise and moving stars), with the pauses at zero, for 10
-// and 50 frames. Each run is set against two floors: libjpeg alone decoding
+// (a dark sky with noise and moving stars), with the pauses at zero and with
+// the real 100 ms pauses between frames, for 10 and 50 frames; the run with
+// pauses is set against the pauses' own total. Each run is set against two floors: libjpeg alone decoding
 // every frame once and encoding one result on one core (serial), and the
 // same decodes spread over every core. Each run (ours and ImageMagick's)
 // runs in a child process, so its peak memory is its own. ImageMagick, where
@@ -91,10 +92,11 @@ Cost Waited(pid_t pid, Clock::time_point t0) {
   return {Since(t0), usage.ru_maxrss / 1024.0, WIFEXITED(status) && WEXITSTATUS(status) == 0};
 }
 
-// The lighten command through the application object, pauses at zero, over
-// the folder of `first`, in a child process; the time is the command's own,
-// from the click on OK to its end (the application's start is not counted).
-Cost RunLighten(const std::string& first) {
+// The lighten command through the application object, pauses at zero or
+// real, over the folder of `first`, in a child process; the time is the
+// command's own, from the click on OK to its end (the application's start is
+// not counted).
+Cost RunLighten(const std::string& first, bool realPauses) {
   std::fflush(stdout);
   int channel[2];
   if (pipe(channel) != 0) return {};
@@ -102,7 +104,7 @@ Cost RunLighten(const std::string& first) {
   if (pid < 0) return {};
   if (pid == 0) {
     close(channel[0]);
-    SetPauseHandler([](DWORD) {});
+    if (!realPauses) SetPauseHandler([](DWORD) {});
     lumareth::headless::Driver driver;
     CTessalyApp app;
     if (!app.InitInstance()) _exit(1);
@@ -216,12 +218,18 @@ int main(int argc, char** argv) {
       paths.push_back(photos + std::filesystem::path(all[static_cast<std::size_t>(i)]).filename().string());
       std::filesystem::create_hard_link(all[static_cast<std::size_t>(i)], paths.back());
     }
-    const Cost run = RunLighten(paths.front());
+    const Cost run = RunLighten(paths.front(), false);
+    const Cost paused = RunLighten(paths.front(), true);
+    const double pauses = 0.1 * frames;
     const double serial = LibjpegFloor(paths, 1, dir + "/serial.jpg");
     const double parallel = LibjpegFloor(paths, cores, dir + "/parallel.jpg");
     std::printf("\n%d frames\n", frames);
     std::printf("  lighten, pauses at zero  %6.2f s  peak %5.0f MiB%s\n", run.seconds, run.peakMiB,
                 run.ok ? "" : "  (failed)");
+    std::printf("  lighten, real pauses     %6.2f s  peak %5.0f MiB%s\n", paused.seconds, paused.peakMiB,
+                paused.ok ? "" : "  (failed)");
+    std::printf("  the pauses alone         %6.2f s  ratio %5.2f, %+.2f s beyond them\n", pauses,
+                paused.seconds / pauses, paused.seconds - pauses);
     std::printf("  libjpeg floor, 1 core    %6.2f s  (decode every frame, encode one result)\n", serial);
     std::printf("  libjpeg floor, %2u cores  %6.2f s\n", cores, parallel);
     std::printf("  ratio to the serial floor %5.2f, to the floor on all cores %5.2f\n", run.seconds / serial,

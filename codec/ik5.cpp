@@ -193,6 +193,20 @@ HGLOBAL LoadOrProbe(const char* path, ImageSize* probe) {
 
 HGLOBAL FileLoad(const char* path) { return LoadOrProbe(path, nullptr); }
 
+Ik5Direct LoadInto(const char* path, const Ik5RowsFor& rows) {
+  if (!path || !*path) return Ik5Direct::failed;
+  FILE* file = OpenImageFile(path);
+  if (!file) return Ik5Direct::failed;
+  Ik5Direct result = Ik5Direct::notThisWay;
+  try {
+    if (Sniff(file) == Format::jpeg) result = LoadJpegInto(file, rows);
+  } catch (...) {
+    result = Ik5Direct::failed;
+  }
+  std::fclose(file);
+  return result;
+}
+
 HGLOBAL CreateImage(int width, int height, int bits, BYTE red, BYTE green, BYTE blue) {
   if (bits != 24) return nullptr;
   Ik5Dib* dib = NewDib(width, height, 24);
@@ -343,6 +357,8 @@ void LoadImagingLibraries() {
 void FreeImagingLibraries() {
   for (const ik5::Module& module : ik5::kModules) module.clear(Ik5Entries());
 }
+
+Ik5Direct Ik5LoadInto(const char* path, const Ik5RowsFor& rows) { return ik5::LoadInto(path, rows); }
 
 bool Ik5ReadImageSize(const char* path, int& width, int& height) {
   ik5::ImageSize size;

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "platform/base/types.h"
 
@@ -82,6 +83,22 @@ const Ik5Table& Ik5Builtin();
 // decoded or allocated for the picture: true when the headers pass the checks
 // a load makes before it allocates (a load may still fail further on).
 bool Ik5ReadImageSize(const char* path, int& width, int& height);
+
+// A picture decoded straight into the caller's memory, with no DIB between:
+// the rows a DIB of 24 bits would hold after its header (bottom-up, blue,
+// green, red, each row padded to 4 bytes). `rows` is called once, when the
+// size is known, and returns stored row 0 of RowBytes(width) × height bytes
+// or null to refuse; it must not throw. On success every byte of those rows
+// has been written, the padding zeroed; on failure some may have been.
+using Ik5RowsFor = std::function<BYTE*(int width, int height)>;
+enum class Ik5Direct {
+  loaded,
+  failed,      // a picture of this kind that did not decode (or rows refused)
+  notThisWay,  // not a JPEG of colour: load it through IK5FileLoad
+};
+// Only JPEG files that decode to colour (RGB, YCbCr, CMYK, YCCK) go this way;
+// they come out byte for byte as IK5FileLoad would give them.
+Ik5Direct Ik5LoadInto(const char* path, const Ik5RowsFor& rows);
 
 // Direct access to a packed DIB's bytes (the handle stays owned by the library).
 BYTE* GlobalLock(HGLOBAL dib);

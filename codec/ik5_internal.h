@@ -91,6 +91,9 @@ Ik5Dib* LoadJpeg(FILE* file, ImageSize* probe = nullptr);
 Ik5Dib* LoadPng(FILE* file, ImageSize* probe = nullptr);
 Ik5Dib* LoadTiff(FILE* file, const char* path, ImageSize* probe = nullptr);
 Ik5Dib* LoadBmp(FILE* file, ImageSize* probe = nullptr);
+// A JPEG of colour decoded straight into the caller's rows (see Ik5LoadInto).
+using RowsFor = Ik5RowsFor;
+Ik5Direct LoadJpegInto(FILE* file, const RowsFor& rows);
 
 // The encoders, writing a validated view to an open output stream. False on
 // any failure; the caller then discards the output.

@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -64,9 +65,37 @@ struct JpegLoad {
   jpeg_decompress_struct cinfo{};
   ErrorManager err{};
   jpeg_progress_mgr progress{};
+  // Where the rows go: the caller's plane when `into` is given, else a new DIB.
+  const RowsFor* into = nullptr;
+  bool notThisWay = false;  // `into` was given but the picture is not 24-bit
   Ik5Dib* dib = nullptr;
+  BYTE* rows = nullptr;  // stored row 0
+  std::size_t stride = 0;
   JSAMPLE* cmykRow = nullptr;
 };
+
+// Stored row `row` (0 = the bottom row) of the target.
+BYTE* TargetRow(const JpegLoad& s, JDIMENSION row) { return s.rows + s.stride * static_cast<std::size_t>(row); }
+
+// Allocates (or asks the caller for) the rows of a picture of this size and
+// depth; false when refused.
+bool MakeTarget(JpegLoad& s, JDIMENSION width, JDIMENSION height, int bits) {
+  s.stride = static_cast<std::size_t>(RowBytes(width, bits));
+  if (!s.into) {
+    s.dib = NewDib(width, height, bits);
+    if (!s.dib) return false;
+    s.rows = DibRow(s.dib, 0);
+    return true;
+  }
+  s.rows = (*s.into)(static_cast<int>(width), static_cast<int>(height));
+  if (!s.rows) return false;
+  // The caller's memory may hold an earlier picture: the padding is ours to clear.
+  const std::size_t used = static_cast<std::size_t>(width) * 3;
+  if (used < s.stride) {
+    for (JDIMENSION r = 0; r < height; ++r) std::memset(TargetRow(s, r) + used, 0, s.stride - used);
+  }
+  return true;
+}
 
 BYTE Scale255(unsigned a, unsigned b) { return static_cast<BYTE>((a * b + 127) / 255); }
 
@@ -91,6 +120,10 @@ bool DecodeJpeg(JpegLoad& s, FILE* file, ImageSize* probe) {
   bool cmyk = false;
   switch (s.cinfo.jpeg_color_space) {
     case JCS_GRAYSCALE:
+      if (s.into) {
+        s.notThisWay = true;  // a grey picture becomes an 8-bit DIB with its palette
+        return false;
+      }
       s.cinfo.out_color_space = JCS_GRAYSCALE;
       bits = 8;
       break;
@@ -111,8 +144,7 @@ bool DecodeJpeg(JpegLoad& s, FILE* file, ImageSize* probe) {
   if (width != s.cinfo.image_width || height != s.cinfo.image_height) return false;
   if (s.cinfo.output_components != (bits == 8 ? 1 : cmyk ? 4 : 3)) return false;
 
-  s.dib = NewDib(width, height, bits);
-  if (!s.dib) return false;
+  if (!MakeTarget(s, width, height, bits)) return false;
   if (bits == 8) {
     BYTE* palette = DibPalette(s.dib);
     for (int i = 0; i < 256; ++i) {
@@ -130,7 +162,7 @@ bool DecodeJpeg(JpegLoad& s, FILE* file, ImageSize* probe) {
     if (cmyk) {
       JSAMPROW row = s.cmykRow;
       if (jpeg_read_scanlines(&s.cinfo, &row, 1) != 1) return false;
-      BYTE* out = DibRow(s.dib, height - 1 - top);
+      BYTE* out = TargetRow(s, height - 1 - top);
       const JSAMPLE* in = s.cmykRow;
       for (JDIMENSION x = 0; x < width; ++x, in += 4, out += 3) {
         const unsigned c = inverted ? in[0] : 255u - in[0];
@@ -143,11 +175,11 @@ bool DecodeJpeg(JpegLoad& s, FILE* file, ImageSize* probe) {
       }
       continue;
     }
-    // Decode straight into the DIB: picture row y goes to stored row h-1-y.
+    // Decode straight into the target: picture row y goes to stored row h-1-y.
     JSAMPROW rows[16];
     JDIMENSION count = height - top;
     if (count > 16) count = 16;
-    for (JDIMENSION i = 0; i < count; ++i) rows[i] = DibRow(s.dib, height - 1 - (top + i));
+    for (JDIMENSION i = 0; i < count; ++i) rows[i] = TargetRow(s, height - 1 - (top + i));
     if (jpeg_read_scanlines(&s.cinfo, rows, count) == 0) return false;
   }
   // Every row arrived without a data-loss warning: the picture is whole.
@@ -204,6 +236,18 @@ Ik5Dib* LoadJpeg(FILE* file, ImageSize* probe) {
     return nullptr;
   }
   return s.dib;
+}
+
+Ik5Direct LoadJpegInto(FILE* file, const RowsFor& rows) {
+  JpegLoad s;
+  InstallErrorManager(s.err);
+  s.cinfo.err = &s.err.pub;
+  s.into = &rows;
+  const bool ok = DecodeJpeg(s, file, nullptr);
+  jpeg_destroy_decompress(&s.cinfo);
+  std::free(s.cmykRow);
+  if (ok) return Ik5Direct::loaded;
+  return s.notThisWay ? Ik5Direct::notThisWay : Ik5Direct::failed;
 }
 
 bool SaveJpeg(const DibView& view, FILE* out, bool progressive, int quality) {

@@ -19,19 +19,20 @@ constexpr std::size_t kBlockPixels = std::size_t{1} << 19;
 // each row from the same row of its inputs only, so the bytes do not depend
 // on which thread runs which row.
 template <typename Row>
-void ForEveryRow(const PlaneShape& shape, const Row& rows) {
+void ForEveryRow(const PlaneShape& shape, const Row& rows, MergeThread thread = MergeThread::interface) {
+  const bool drain = thread == MergeThread::interface;
   const std::size_t width = static_cast<std::size_t>(std::max(shape.width, 1));
   const std::size_t pixels = width * static_cast<std::size_t>(std::max(shape.height, 0));
   if (pixels < kBlockPixels) {
     for (int r = 0; r < shape.height; ++r) {
-      DrainMessageQueue();
+      if (drain) DrainMessageQueue();
       rows(r);
     }
     return;
   }
   const int blockRows = static_cast<int>(std::max<std::size_t>(1, kBlockPixels / width));
   for (int first = 0; first < shape.height; first += blockRows) {
-    DrainMessageQueue();
+    if (drain) DrainMessageQueue();
     const int count = std::min(blockRows, shape.height - first);
     lumareth::image::ForEachRowBand(count, width, [&](int from, int to) {
       for (int r = first + from; r < first + to; ++r) rows(r);
@@ -41,7 +42,8 @@ void ForEveryRow(const PlaneShape& shape, const Row& rows) {
 
 // Replaces the image's pixel with the running result's where `prefer` says so.
 template <typename Prefer>
-void TakeRunningWhere(BYTE* image, const BYTE* running, const PlaneShape& shape, Prefer prefer) {
+void TakeRunningWhere(BYTE* image, const BYTE* running, const PlaneShape& shape, Prefer prefer,
+                      MergeThread thread = MergeThread::interface) {
   ForEveryRow(shape, [&](int r) {
     BYTE* out = image + static_cast<std::size_t>(r) * shape.stride;
     const BYTE* run = running + static_cast<std::size_t>(r) * shape.stride;
@@ -52,7 +54,7 @@ void TakeRunningWhere(BYTE* image, const BYTE* running, const PlaneShape& shape,
         out[x + 2] = run[x + 2];
       }
     }
-  });
+  }, thread);
 }
 
 double Brightness(const BYTE* p) { return Luma(p[2], p[1], p[0]); }
@@ -64,22 +66,24 @@ int SquaredDistance(const BYTE* p, const BYTE* m) {
 
 }  // namespace
 
-void MergeLighten(BYTE* image, const BYTE* running, const PlaneShape& shape) {
-  TakeRunningWhere(image, running, shape,
-                   [](const BYTE* img, const BYTE* run, int, int) { return Brightness(run) > Brightness(img); });
+void MergeLighten(BYTE* image, const BYTE* running, const PlaneShape& shape, MergeThread thread) {
+  TakeRunningWhere(
+      image, running, shape,
+      [](const BYTE* img, const BYTE* run, int, int) { return Brightness(run) > Brightness(img); }, thread);
 }
 
-void MergeDarken(BYTE* image, const BYTE* running, const PlaneShape& shape) {
-  TakeRunningWhere(image, running, shape,
-                   [](const BYTE* img, const BYTE* run, int, int) { return Brightness(img) > Brightness(run); });
+void MergeDarken(BYTE* image, const BYTE* running, const PlaneShape& shape, MergeThread thread) {
+  TakeRunningWhere(
+      image, running, shape,
+      [](const BYTE* img, const BYTE* run, int, int) { return Brightness(img) > Brightness(run); }, thread);
 }
 
-void DecayPlane(BYTE* plane, const PlaneShape& shape, int decay) {
+void DecayPlane(BYTE* plane, const PlaneShape& shape, int decay, MergeThread thread) {
   ForEveryRow(shape, [&](int r) {
     BYTE* row = plane + static_cast<std::size_t>(r) * shape.stride;
     if (decay <= 0) return;
     for (int x = 0; x < shape.width * 3; ++x) row[x] = static_cast<BYTE>(std::max(row[x] - decay, 0));
-  });
+  }, thread);
 }
 
 void CopyDecayed(BYTE* target, const BYTE* source, const PlaneShape& shape, int decay) {

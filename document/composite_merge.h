@@ -15,6 +15,11 @@
 
 #include "platform/base/types.h"
 
+// Where a pass runs: on the interface thread, draining its queue as said
+// above, or on another thread while the interface thread pauses between
+// files (no drain: only the interface thread may deliver its messages).
+enum class MergeThread { interface, worker };
+
 // The geometry of the planes a merge works on (every plane of one merge has it).
 struct PlaneShape {
   int width = 0;
@@ -25,11 +30,13 @@ struct PlaneShape {
 // Lighten (or darken): where the running result's pixel is brighter (darker)
 // than the image's, by 0.30 R + 0.59 G + 0.11 B in doubles, the image takes the
 // running result's whole pixel; equal brightness keeps the image's pixel.
-void MergeLighten(BYTE* image, const BYTE* running, const PlaneShape& shape);
-void MergeDarken(BYTE* image, const BYTE* running, const PlaneShape& shape);
+void MergeLighten(BYTE* image, const BYTE* running, const PlaneShape& shape,
+                  MergeThread thread = MergeThread::interface);
+void MergeDarken(BYTE* image, const BYTE* running, const PlaneShape& shape,
+                 MergeThread thread = MergeThread::interface);
 
 // Lowers every pixel byte by `decay`, clamping at 0.
-void DecayPlane(BYTE* plane, const PlaneShape& shape, int decay);
+void DecayPlane(BYTE* plane, const PlaneShape& shape, int decay, MergeThread thread = MergeThread::interface);
 // Copies the whole plane (padding included) and lowers every pixel byte of
 // the copy by `decay`: the copy and the decay pass in one, row by row.
 void CopyDecayed(BYTE* target, const BYTE* source, const PlaneShape& shape, int decay);

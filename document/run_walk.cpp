@@ -41,10 +41,10 @@ std::optional<std::string> RealPath(const std::string& path) {
   return std::string(buffer);
 }
 
-std::unique_ptr<CZnImage> Load(const std::string& path) {
+std::unique_ptr<CZnImage> Load(const std::string& path, PlaneStock& spares) {
   try {
     auto image = std::make_unique<CZnImage>();
-    image->LoadFile(path);
+    image->LoadFile(path, spares);
     return image;
   } catch (const std::bad_alloc&) {
     return nullptr;  // unreadable for want of memory: skipped like any unreadable file
@@ -89,7 +89,11 @@ void RunUnderBusyProtocol(CTessalyDoc& doc, const std::function<int()>& worker) 
 }
 
 RunWalk::RunWalk(CTessalyDoc& doc, const std::string& folderName, const std::string& prefix)
-    : doc_(doc), folderName_(folderName), prefix_(prefix) {}
+    : doc_(doc), folderName_(folderName), prefix_(prefix), spares_(kDecodeAhead) {}
+
+void RunWalk::GiveBack(std::unique_ptr<CZnImage> image) {
+  if (image) image->GivePixelsTo(spares_);
+}
 
 const std::string& RunWalk::OutputFolder() const { return doc_.outputFolder; }
 
@@ -144,10 +148,11 @@ bool RunWalk::Walk(const std::vector<int>& order, const Process& process, const 
       const std::uint64_t cost = nextCost;
       nextCostRead = false;
       ++launched;
+      PlaneStock& spares = spares_;
       try {
-        ahead.push_back({std::async(std::launch::async, [path] { return Load(path); }), cost});
+        ahead.push_back({std::async(std::launch::async, [path, &spares] { return Load(path, spares); }), cost});
       } catch (const std::system_error&) {
-        ahead.push_back({std::async(std::launch::deferred, [path] { return Load(path); }), cost});
+        ahead.push_back({std::async(std::launch::deferred, [path, &spares] { return Load(path, spares); }), cost});
       }
       aheadCost += cost;
     }

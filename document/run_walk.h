@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "image/plane_stock.h"
 #include "image/zn_image.h"
 
 class CTessalyDoc;
@@ -53,7 +54,7 @@ class RunWalk {
   // Called for every marked file in its turn, before its pause.
   using Visit = std::function<void(int index)>;
   // Gets every file that could be read (and may keep the image); false ends
-  // the walk.
+  // the walk. An image it does not keep is freed, unless given back.
   using Process = std::function<bool(std::unique_ptr<CZnImage>& image, int index)>;
 
   // Visits the marked files of `order`. False when the run was stopped (busy
@@ -66,7 +67,14 @@ class RunWalk {
   // same as loading it then. Decoding ahead is held to a memory budget (see
   // SetDecodeAheadBudget): a file further ahead waits for its decode while it
   // would take the files held ahead past it.
+  //
+  // The files are decoded into the picture planes given back (GiveBack) when
+  // one has the file's size, so a run over photographs of one size decodes
+  // into memory already touched rather than a fresh block every time.
   bool Walk(const std::vector<int>& order, const Process& process, const Visit& visit = nullptr);
+  // Keeps the picture plane of a loaded image, merged in place or not, for a
+  // later file of its size (see CZnImage::GivePixelsTo); the image goes.
+  void GiveBack(std::unique_ptr<CZnImage> image);
 
   // Writes `result` as a JPEG of `quality` named `name` in the output folder,
   // and lists it when it was written; a failure is remembered for the end
@@ -98,4 +106,5 @@ class RunWalk {
   std::string prefix_;
   std::vector<std::string> failed_;
   bool outputIsSource_ = false;
+  PlaneStock spares_;
 };

@@ -3,7 +3,10 @@
 // removal, over the marked photographs of the source folder.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <memory>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -37,12 +40,19 @@ class CompositeWalk {
   void ResetOutput() { walk_.ResetOutput(); }
   void ForgetFailures() { walk_.ForgetFailures(); }
 
+  // `merge` may keep the image; whatever image it leaves in place (the file's,
+  // or one it let go of) is a loaded picture merged in place, whose plane the
+  // next files are decoded into.
   bool Walk(const std::vector<int>& order, const RunWalk::Process& merge) {
     return walk_.Walk(order, [&](std::unique_ptr<CZnImage>& image, int index) {
-      if (image->height != refHeight_ || image->width != refWidth_) return true;  // skipped
-      return merge(image, index);
+      const bool matches = image->height == refHeight_ && image->width == refWidth_;  // else skipped
+      const bool go = !matches || merge(image, index);
+      walk_.GiveBack(std::move(image));
+      return go;
     });
   }
+
+  void GiveBack(std::unique_ptr<CZnImage> image) { walk_.GiveBack(std::move(image)); }
 
   void WriteResult(CZnImage& result, int index) {
     walk_.WriteResult(result, ResultFileName(walk_.Prefix(), doc_.fileNames[index]));
@@ -72,35 +82,85 @@ struct PendingResult {
 
 enum class Brightness { lighten, darken };
 
+// A merge that runs on other threads while the walk pauses before the next
+// file, for runs that write no result per file: nothing waits for it but the
+// next merge, the final write and the end of the run. The image whose plane
+// it reads is given back to the walk once it has run.
+class MergeBehind {
+ public:
+  explicit MergeBehind(CompositeWalk& walk) : walk_(walk) {}
+  ~MergeBehind() {
+    if (merge_.valid()) merge_.wait();
+  }
+  MergeBehind(const MergeBehind&) = delete;
+  MergeBehind& operator=(const MergeBehind&) = delete;
+
+  // Waits for the merge under way, then starts `merge`.
+  void Start(std::function<void()> merge, std::unique_ptr<CZnImage> read) {
+    Finish();
+    read_ = std::move(read);
+    try {
+      merge_ = std::async(std::launch::async, std::move(merge));
+    } catch (const std::system_error&) {
+      merge();  // no thread to be had: merged here and now
+    }
+  }
+  // Waits for the merge under way, if any, and gives back what it read.
+  void Finish() {
+    if (merge_.valid()) merge_.get();
+    walk_.GiveBack(std::move(read_));
+  }
+
+ private:
+  CompositeWalk& walk_;
+  std::unique_ptr<CZnImage> read_;
+  std::future<void> merge_;
+};
+
+// The running result is the last result itself, merged in place: the image
+// becomes the result and takes the running result's place, and the decay of
+// the meteor modes is applied to it just before the next merge. So no plane
+// is copied, and one plane holds both what is written and what is merged.
+// Without "全画像を保存する" each merge runs while the next file's pause does.
 int RunLightenFamily(CTessalyDoc& doc, const std::string& folderName, const std::string& prefix,
                      int refHeight, int refWidth, int saveAll, int decay, WalkOrder order,
                      Brightness rule) {
   CompositeWalk walk(doc, folderName, prefix, refHeight, refWidth);
   if (!walk.Begin()) return 1;
-  std::unique_ptr<CZnImage> running;
   PendingResult last;
+  MergeBehind behind(walk);  // after `last`: ends (waits) before it goes
   const bool done = walk.Walk(WalkIndices(order, static_cast<int>(doc.fileNames.size())),
                               [&](std::unique_ptr<CZnImage>& image, int index) {
-    const PlaneShape shape = ShapeOf(*image);
-    if (!running) {
-      running = std::make_unique<CZnImage>(image->width, image->height);
-    } else if (rule == Brightness::lighten) {
-      MergeLighten(image->pixels, running->pixels, shape);
-    } else {
-      MergeDarken(image->pixels, running->pixels, shape);
+    std::unique_ptr<CZnImage> previous = std::move(last.image);
+    last.image = std::move(image);
+    last.index = index;
+    if (previous) {
+      // The running result: the last result, lowered by the decay in the lighten modes.
+      const PlaneShape shape = ShapeOf(*last.image);
+      BYTE* result = last.image->pixels;
+      BYTE* running = previous->pixels;
+      const int lower = rule == Brightness::lighten ? decay : 0;
+      auto merge = [=](MergeThread thread) {
+        if (lower > 0) DecayPlane(running, shape, lower, thread);
+        if (rule == Brightness::lighten) {
+          MergeLighten(result, running, shape, thread);
+        } else {
+          MergeDarken(result, running, shape, thread);
+        }
+      };
+      if (saveAll) {
+        merge(MergeThread::interface);
+        walk.GiveBack(std::move(previous));
+      } else {
+        behind.Start([merge] { merge(MergeThread::worker); }, std::move(previous));
+      }
     }
-    if (saveAll) walk.WriteResult(*image, index);
-    // The running result: this result, lowered by the decay in the lighten modes.
-    CopyDecayed(running->pixels, image->pixels, shape, rule == Brightness::lighten ? decay : 0);
-    if (!saveAll) {
-      last.image = std::move(image);
-      last.index = index;
-    }
+    if (saveAll) walk.WriteResult(*last.image, index);
     return true;
   });
   if (!done) return 0;
-  if (last.image) walk.WriteResult(*last.image, last.index);
-  running.reset();
+  behind.Finish();
+  if (!saveAll && last.image) walk.WriteResult(*last.image, last.index);
   last.image.reset();
   walk.End(kCompositeMiddle);
   return 1;
@@ -125,7 +185,7 @@ bool SumWalk(CTessalyDoc& doc, CompositeWalk& walk, SumRule rule, bool saveAll, 
     if (saveAll) {
       walk.WriteResult(*image, index);
     } else {
-      last.image = std::move(image);
+      std::swap(last.image, image);
       last.index = index;
     }
     return true;
@@ -162,13 +222,13 @@ int RunMoving(CTessalyDoc& doc, const std::string& folderName, const std::string
   walk.ForgetFailures();
 
   // Second pass: per pixel, the photograph farthest from (detection) or
-  // nearest to (removal) the mean as it was written and read back.
+  // nearest to (removal) the mean as it was written and read back. As in the
+  // lighten runs, the last result is the running result.
   std::unique_ptr<CZnImage> meanImage;
-  std::unique_ptr<CZnImage> running;
   PendingResult last;
   const bool done = walk.Walk(WalkIndices(WalkOrder::forward, static_cast<int>(doc.fileNames.size())),
                               [&](std::unique_ptr<CZnImage>& image, int index) {
-    if (!running) {
+    if (!last.image) {
       // Without its mean the pass has nothing to compare against: it ends
       // as a stop does.
       meanImage = std::make_unique<CZnImage>();
@@ -176,14 +236,12 @@ int RunMoving(CTessalyDoc& doc, const std::string& folderName, const std::string
           meanImage->height != image->height) {
         return false;
       }
-      running = std::make_unique<CZnImage>(image->width, image->height);
     } else if (rule == Moving::detect) {
-      MergeDetectMoving(image->pixels, running->pixels, meanImage->pixels, ShapeOf(*image));
+      MergeDetectMoving(image->pixels, last.image->pixels, meanImage->pixels, ShapeOf(*image));
     } else {
-      MergeRemoveMoving(image->pixels, running->pixels, meanImage->pixels, ShapeOf(*image));
+      MergeRemoveMoving(image->pixels, last.image->pixels, meanImage->pixels, ShapeOf(*image));
     }
-    CopyDecayed(running->pixels, image->pixels, ShapeOf(*image), 0);
-    last.image = std::move(image);
+    std::swap(last.image, image);
     last.index = index;
     return true;
   });

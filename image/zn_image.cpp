@@ -110,6 +110,7 @@ void CZnImage::ReleaseDib() {
 
 void CZnImage::MakeEmpty() {
   FreePlane(pixels);
+  loadedPixels_ = nullptr;
   FreePlane(basePixels);
   copiedBase_ = nullptr;
   FreePlane(overPixels);
@@ -123,6 +124,7 @@ void CZnImage::MakeEmpty() {
 void CZnImage::ChangeGeometry(int newWidth, int newHeight) {
   if (newWidth != width || newHeight != height) {
     FreePlane(pixels);
+    loadedPixels_ = nullptr;
     FreePlane(basePixels);
     copiedBase_ = nullptr;
     FreePlane(overPixels);

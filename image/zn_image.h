@@ -14,6 +14,7 @@
 #include <string>
 
 #include "codec/ik5.h"
+#include "image/plane_stock.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/region.h"
 #include "platform/base/geometry.h"
@@ -64,8 +65,18 @@ class CZnImage {
   // ---- Image files ----------------------------------------------------------
   // Nonzero on success. On any failure the image is left empty: no planes,
   // size 0 × 0, name "".
+  //
+  // A JPEG of colour is decoded straight into the picture plane; any other
+  // file through a DIB of the library, copied into the plane.
   int LoadFile(const std::string& path);
   BOOL LoadFileWithProgress(const std::string& path);
+  // As LoadFile, the picture plane taken from `spares` when it holds one of
+  // the picture's size (a failed load puts it back there).
+  int LoadFile(const std::string& path, PlaneStock& spares);
+  // Gives the picture plane to `spares` when it is still the block a load of
+  // this image made and of the size it was made for; the image is then
+  // emptied as a failed load leaves it. Otherwise nothing changes.
+  void GivePixelsTo(PlaneStock& spares);
   // The size of the file's picture from its headers alone (no pixel is
   // decoded), (0, 0) when they do not read as a picture's. The size is
   // also stored in `width` and `height` when the image holds no plane; an image
@@ -572,7 +583,11 @@ class CZnImage {
   void RadialInto(BYTE* plane, int cx, int cy, int x, int y, BYTE centreValue, BYTE edgeValue) const;
   // False (with the message naming `who`) when there is no overlay.
   bool RequireOver(const char* who) const;
-  int LoadInto(const std::string& path, bool withProgress);
+  int LoadInto(const std::string& path, bool withProgress, PlaneStock* spares);
+  // The picture plane the last load made and its size in bytes, tracked as
+  // the base block of CopyPixelsToBase is.
+  const BYTE* loadedPixels_ = nullptr;
+  std::size_t loadedPixelsBytes_ = 0;
   BOOL SavePlane(const BYTE* plane, const std::string& path, UINT type, int quality,
                  bool maskSave);
 };

@@ -1,6 +1,7 @@
 // Loading and saving image files through the imaging library.
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "image/save_options.h"
@@ -43,6 +44,39 @@ bool ReadDib(HGLOBAL dib, DibView& view) {
   return need <= size;
 }
 
+// The DIB's rows into `plane` (of the DIB's geometry, 24 bits): copied, or
+// looked up in the palette with the row padding zeroed. With progress, one
+// step per row, the index rows of an 8-bit DIB counted once more first.
+void CopyDibRows(const DibView& dib, BYTE* plane, bool withProgress) {
+  const int stride = CZnImage::StrideOf(dib.width);
+  if (dib.bits == 24) {
+    const BYTE* src = dib.bytes + kDibHeaderSize;
+    for (int r = 0; r < dib.height; ++r) {
+      std::memcpy(plane + static_cast<std::size_t>(r) * stride, src + static_cast<std::size_t>(r) * stride, stride);
+      if (withProgress) ProgressStep();
+    }
+    return;
+  }
+  const BYTE* palette = dib.bytes + kDibHeaderSize;
+  const BYTE* indexRows = dib.bytes + kDibIndexRowsOffset;
+  const int indexStride = CZnImage::IndexStrideOf(dib.width);
+  if (withProgress) {
+    for (int r = 0; r < dib.height; ++r) ProgressStep();
+  }
+  for (int r = 0; r < dib.height; ++r) {
+    const BYTE* in = indexRows + static_cast<std::size_t>(r) * indexStride;
+    BYTE* out = plane + static_cast<std::size_t>(r) * stride;
+    for (int x = 0; x < dib.width; ++x) {
+      const BYTE* entry = palette + in[x] * 4;
+      out[x * 3] = entry[0];
+      out[x * 3 + 1] = entry[1];
+      out[x * 3 + 2] = entry[2];
+    }
+    std::memset(out + dib.width * 3, 0, stride - dib.width * 3);
+    if (withProgress) ProgressStep();
+  }
+}
+
 }  // namespace
 
 SaveOptionsProvider& SaveOptions() { return *g_options; }
@@ -50,66 +84,82 @@ void SetSaveOptionsProvider(SaveOptionsProvider* provider) {
   g_options = provider ? provider : &g_defaultOptions;
 }
 
-int CZnImage::LoadFile(const std::string& path) { return LoadInto(path, false); }
+int CZnImage::LoadFile(const std::string& path) { return LoadInto(path, false, nullptr); }
 
 BOOL CZnImage::LoadFileWithProgress(const std::string& path) {
-  return LoadInto(path, true) ? TRUE : FALSE;
+  return LoadInto(path, true, nullptr) ? TRUE : FALSE;
 }
 
-int CZnImage::LoadInto(const std::string& path, bool withProgress) {
+int CZnImage::LoadFile(const std::string& path, PlaneStock& spares) { return LoadInto(path, false, &spares); }
+
+void CZnImage::GivePixelsTo(PlaneStock& spares) {
+  // A block some other code put in place, or one whose geometry was changed
+  // under it, is not known to be of the size it was made for: it stays.
+  if (!pixels || pixels != loadedPixels_ || PlaneSize() != loadedPixelsBytes_) return;
+  std::unique_ptr<BYTE[]> plane(pixels);
+  pixels = nullptr;
+  spares.Put(std::move(plane), loadedPixelsBytes_);
+  MakeEmpty();
+}
+
+int CZnImage::LoadInto(const std::string& path, bool withProgress, PlaneStock* spares) {
   ReleaseDib();
   FreePlane(pixels);
+  loadedPixels_ = nullptr;
+  std::unique_ptr<BYTE[]> plane;
+  std::size_t planeBytes = 0;
+  int fileWidth = 0, fileHeight = 0;
+  // The plane of a picture of w × h: a spare of that size, else a new block;
+  // null when it cannot be had (the decoder may not see an exception).
+  auto planeFor = [&](int w, int h) -> BYTE* {
+    try {
+      planeBytes = static_cast<std::size_t>(StrideOf(w)) * static_cast<std::size_t>(h);
+      if (spares) plane = spares->Take(planeBytes);
+      if (!plane) plane.reset(NewPlaneOf(w, h, false));
+      fileWidth = w;
+      fileHeight = h;
+      return plane.get();
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
+  };
+  auto fail = [&] {
+    if (spares && plane) spares->Put(std::move(plane), planeBytes);
+    MakeEmpty();
+    return 0;
+  };
+  // The plane becomes the picture (the rows of a DIB are copied in after, as
+  // the progress of a load shows the picture taking its new size first).
+  auto install = [&] {
+    ChangeGeometry(fileWidth, fileHeight);
+    pixels = plane.release();
+    loadedPixels_ = pixels;
+    loadedPixelsBytes_ = planeBytes;
+    bytesPerPixel = 3;
+    name = path;
+  };
   try {
     const Ik5Table& ik5 = Ik5Entries();
-    if (!ik5.IK5FileLoad) {
-      MakeEmpty();
-      return 0;
+    if (!ik5.IK5FileLoad) return fail();
+    const Ik5Direct direct = Ik5LoadInto(path.c_str(), planeFor);
+    if (direct == Ik5Direct::failed) return fail();
+    if (direct == Ik5Direct::loaded) {
+      install();
+      if (withProgress) {
+        for (int r = 0; r < height; ++r) ProgressStep();
+      }
+      return 1;
     }
     dibHandle = ik5.IK5FileLoad(path.c_str());
     DibView dib;
-    if (!dibHandle || !ReadDib(dibHandle, dib) || (dib.bits != 24 && dib.bits != 8)) {
-      MakeEmpty();
-      return 0;
-    }
-    BYTE* plane = NewPlaneOf(dib.width, dib.height, false);
-    ChangeGeometry(dib.width, dib.height);
-    pixels = plane;
-    bytesPerPixel = 3;
-    name = path;
-    const int stride = Stride();
-    if (dib.bits == 24) {
-      const BYTE* src = dib.bytes + kDibHeaderSize;
-      for (int r = 0; r < height; ++r) {
-        std::memcpy(pixels + static_cast<std::size_t>(r) * stride,
-                    src + static_cast<std::size_t>(r) * stride, stride);
-        if (withProgress) ProgressStep();
-      }
-    } else {
-      const BYTE* palette = dib.bytes + kDibHeaderSize;
-      const BYTE* indexRows = dib.bytes + kDibIndexRowsOffset;
-      const int indexStride = IndexStrideOf(width);
-      if (withProgress) {
-        // The index rows are read first, one progress step each.
-        for (int r = 0; r < height; ++r) ProgressStep();
-      }
-      for (int r = 0; r < height; ++r) {
-        const BYTE* in = indexRows + static_cast<std::size_t>(r) * indexStride;
-        BYTE* out = pixels + static_cast<std::size_t>(r) * stride;
-        for (int x = 0; x < width; ++x) {
-          const BYTE* entry = palette + in[x] * 4;
-          out[x * 3] = entry[0];
-          out[x * 3 + 1] = entry[1];
-          out[x * 3 + 2] = entry[2];
-        }
-        std::memset(out + width * 3, 0, stride - width * 3);
-        if (withProgress) ProgressStep();
-      }
-    }
+    if (!dibHandle || !ReadDib(dibHandle, dib) || (dib.bits != 24 && dib.bits != 8)) return fail();
+    if (!planeFor(dib.width, dib.height)) throw std::bad_alloc();
+    install();
+    CopyDibRows(dib, pixels, withProgress);
     ReleaseDib();
     return 1;
   } catch (...) {
-    MakeEmpty();
-    return 0;
+    return fail();
   }
 }
 
