@@ -29,6 +29,26 @@ TEST(RowBands, EveryRowRunsExactlyOnceWhateverTheSize) {
   }
 }
 
+TEST(RowBands, TheLimitsSetTheNumberOfBandsAndAreHandedBack) {
+  using lumareth::image::RowBandLimits;
+  struct Case {
+    RowBandLimits limits;
+    int rows;
+    int bands;
+  };
+  // Three threads and no minimum split 7 rows in three; one thread never
+  // splits; a minimum above the work keeps it inline.
+  for (const Case c : {Case{{3, 0}, 7, 3}, Case{{1, 0}, 7, 1}, Case{{4, 100}, 7, 1}, Case{{16, 0}, 5, 5}}) {
+    const RowBandLimits previous = lumareth::image::SetRowBandLimits(c.limits);
+    std::atomic<int> bands{0};
+    lumareth::image::ForEachRowBand(c.rows, 10, [&](int, int) { ++bands; });
+    const RowBandLimits mine = lumareth::image::SetRowBandLimits(previous);
+    EXPECT_EQ(bands.load(), c.bands) << c.limits.threads << " threads, minimum " << c.limits.minPixels;
+    EXPECT_EQ(mine.threads, c.limits.threads);
+    EXPECT_EQ(mine.minPixels, c.limits.minPixels);
+  }
+}
+
 TEST(RowBands, AMapOverALargePictureGivesTheBytesOfTheFormula) {
   // Large enough for the bands to run on several threads.
   const int w = 600, h = 500;
