@@ -131,7 +131,7 @@ int main(int argc, char** argv) {
       {"ScaleBilinear to 8000 x 5333", CopyToBase, [](CZnImage& im) { im.ScaleBilinear(8000, 5333); }, false},
       {"ScaleNearest to 1600 x 1067", CopyToBase, [](CZnImage& im) { im.ScaleNearest(1600, 1067); }, false},
       {"ScaleNearest to 8000 x 5333", CopyToBase, [](CZnImage& im) { im.ScaleNearest(8000, 5333); }, false},
-      {"Convolve 5 x 5 box", CopyToBase, box, false},
+      {"Convolve 5 x 5 box", CopyToBase, box, true},
   };
 #ifdef LUMARETH_BENCH_OPENCV
   const int interpolations[] = {cv::INTER_AREA, cv::INTER_LINEAR, cv::INTER_LINEAR, cv::INTER_LINEAR,
