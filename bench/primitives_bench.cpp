@@ -123,14 +123,14 @@ int main(int argc, char** argv) {
     im.Convolve(kernel, 5, 25);
   };
   std::vector<Primitive> cases = {
-      {"Resize to 1600 x 1067 (area)", nullptr, [](CZnImage& im) { im.Resize(1600, 1067); }, false},
-      {"Resize to 8000 x 5333 (bilinear)", nullptr, [](CZnImage& im) { im.Resize(8000, 5333); }, false},
-      {"ResizeBilinear to 1600 x 1067", nullptr, [](CZnImage& im) { im.ResizeBilinear(1600, 1067); }, false},
-      {"ResizeBilinear to 8000 x 5333", nullptr, [](CZnImage& im) { im.ResizeBilinear(8000, 5333); }, false},
-      {"ScaleBilinear to 1600 x 1067", CopyToBase, [](CZnImage& im) { im.ScaleBilinear(1600, 1067); }, false},
-      {"ScaleBilinear to 8000 x 5333", CopyToBase, [](CZnImage& im) { im.ScaleBilinear(8000, 5333); }, false},
-      {"ScaleNearest to 1600 x 1067", CopyToBase, [](CZnImage& im) { im.ScaleNearest(1600, 1067); }, false},
-      {"ScaleNearest to 8000 x 5333", CopyToBase, [](CZnImage& im) { im.ScaleNearest(8000, 5333); }, false},
+      {"Resize to 1600 x 1067 (area)", nullptr, [](CZnImage& im) { im.Resize(1600, 1067); }, true},
+      {"Resize to 8000 x 5333 (bilinear)", nullptr, [](CZnImage& im) { im.Resize(8000, 5333); }, true},
+      {"ResizeBilinear to 1600 x 1067", nullptr, [](CZnImage& im) { im.ResizeBilinear(1600, 1067); }, true},
+      {"ResizeBilinear to 8000 x 5333", nullptr, [](CZnImage& im) { im.ResizeBilinear(8000, 5333); }, true},
+      {"ScaleBilinear to 1600 x 1067", CopyToBase, [](CZnImage& im) { im.ScaleBilinear(1600, 1067); }, true},
+      {"ScaleBilinear to 8000 x 5333", CopyToBase, [](CZnImage& im) { im.ScaleBilinear(8000, 5333); }, true},
+      {"ScaleNearest to 1600 x 1067", CopyToBase, [](CZnImage& im) { im.ScaleNearest(1600, 1067); }, true},
+      {"ScaleNearest to 8000 x 5333", CopyToBase, [](CZnImage& im) { im.ScaleNearest(8000, 5333); }, true},
       {"Convolve 5 x 5 box", CopyToBase, box, true},
   };
 #ifdef LUMARETH_BENCH_OPENCV
