@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -30,12 +31,24 @@ void ForEachRowBand(int rows, std::size_t pixelsPerRow, const std::function<void
     band(0, rows);
     return;
   }
+  // What a band throws is thrown again here once every band has ended (the
+  // first band's own, else the first of the others').
+  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(bands));
+  auto run = [&band, &failures](int i, int first, int last) {
+    try {
+      band(first, last);
+    } catch (...) {
+      failures[static_cast<std::size_t>(i)] = std::current_exception();
+    }
+  };
   std::vector<std::thread> workers;
   workers.reserve(static_cast<std::size_t>(bands - 1));
   auto bound = [rows, bands](int i) { return static_cast<int>(static_cast<long long>(rows) * i / bands); };
-  for (int i = 1; i < bands; ++i) workers.emplace_back(band, bound(i), bound(i + 1));
-  band(0, bound(1));
+  for (int i = 1; i < bands; ++i) workers.emplace_back(run, i, bound(i), bound(i + 1));
+  run(0, 0, bound(1));
   for (std::thread& t : workers) t.join();
+  for (const std::exception_ptr& failure : failures)
+    if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace lumareth::image

@@ -12,6 +12,7 @@ namespace lumareth::image {
 
 // Calls band(first, last) for consecutive ranges [first, last) covering
 // [0, rows), and returns when all have run. `pixelsPerRow` sizes the work.
+// An exception from a band reaches the caller after every band has ended.
 void ForEachRowBand(int rows, std::size_t pixelsPerRow, const std::function<void(int first, int last)>& band);
 
 // How the bands are cut: at most `threads` of them (0: one per core, up to

@@ -346,8 +346,11 @@ template <typename EmitRow>
 void ConvolveRows(const BYTE* src, BYTE* dst, int width, int height, const Kernel& k, EmitRow&& emit) {
   const int stride = CZnImage::StrideOf(width);
   const std::size_t work = static_cast<std::size_t>(width) * static_cast<std::size_t>(k.n);
+  // Made here, so that a picture too wide for the scratch rows fails before
+  // any row is written.
+  const RowSums prototype(src, width, height, k);
   lumareth::image::ForEachRowBand(height, work, [&](int first, int last) {
-    RowSums sums(src, width, height, k);
+    RowSums sums = prototype;
     for (int r = first; r < last; ++r) {
       const std::size_t at = static_cast<std::size_t>(r) * stride;
       emit(dst + at, src + at, sums.Row(r));

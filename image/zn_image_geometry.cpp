@@ -529,9 +529,8 @@ void CZnImage::ScaleNearest(int newWidth, int newHeight) {
   Plane plane(NewPlaneOf(newWidth, newHeight, false));
   const std::vector<int> columns = NearestIndices(newWidth, width);
   const std::vector<int> rows = NearestIndices(newHeight, height);
-  const BYTE* src = basePixels;
-  const int w = width, h = height;
-  FillRows(plane.get(), newWidth, newHeight, [&] { return NearestRows(src, w, h, columns, rows); });
+  const NearestRows prototype(basePixels, width, height, columns, rows);
+  FillRows(plane.get(), newWidth, newHeight, [&] { return prototype; });
   for (int i = 0; i < newHeight; ++i) ProgressStep();
   TakeResizedPixels(plane.release(), newWidth, newHeight);
 }
@@ -541,12 +540,9 @@ void CZnImage::ScaleBilinear(int newWidth, int newHeight) {
   Plane plane(NewPlaneOf(newWidth, newHeight, false));
   const std::vector<Tap> columns = BilinearTaps(newWidth, width);
   const std::vector<Tap> rows = BilinearTaps(newHeight, height);
-  const BYTE* src = basePixels;
-  const int w = width, h = height;
+  const BilinearRows prototype(basePixels, width, height, columns);
   FillRows(plane.get(), newWidth, newHeight, [&] {
-    return [rowsOf = BilinearRows(src, w, h, columns), &rows](int i, BYTE* out) mutable {
-      rowsOf.Row(rows[static_cast<std::size_t>(i)], out);
-    };
+    return [rowsOf = prototype, &rows](int i, BYTE* out) mutable { rowsOf.Row(rows[static_cast<std::size_t>(i)], out); };
   });
   for (int i = 0; i < newHeight; ++i) ProgressStep();
   TakeResizedPixels(plane.release(), newWidth, newHeight);
@@ -689,21 +685,21 @@ void CZnImage::ResizeBilinear(int newWidth, int newHeight) {
   ZeroRows(fresh.get(), newWidth, newHeight);
   const std::vector<Tap> columns = BilinearTaps(newWidth, width);
   const std::vector<Tap> rows = BilinearTaps(newHeight, height);
-  const int w = width, h = height;
-  Plane old(SwapInResizedPixels(fresh.release(), newWidth, newHeight));
-  BYTE* const target = pixels;
-  const int stride = Stride();
   const std::size_t rowBytes = static_cast<std::size_t>(newWidth) * kPixel;
   // The rows are computed a block at a time in bands into scratch rows, and
   // each is copied into the picture after its drain, so a drain sees the
-  // rows below done and the rest black, as in one pass.
+  // rows below done and the rest black, as in one pass. Everything is
+  // allocated before the picture changes.
   const int blockRows = std::max(1, static_cast<int>(kBlockPixels / static_cast<std::size_t>(newWidth)));
   std::vector<BYTE> block(static_cast<std::size_t>(std::min(blockRows, newHeight)) * rowBytes);
+  const BilinearRows prototype(pixels, width, height, columns);
+  Plane old(SwapInResizedPixels(fresh.release(), newWidth, newHeight));
+  BYTE* const target = pixels;
+  const int stride = Stride();
   for (int first = 0; first < newHeight; first += blockRows) {
     const int count = std::min(blockRows, newHeight - first);
-    const BYTE* src = old.get();
     lumareth::image::ForEachRowBand(count, static_cast<std::size_t>(newWidth), [&](int a, int b) {
-      BilinearRows rowsOf(src, w, h, columns);
+      BilinearRows rowsOf = prototype;
       for (int i = a; i < b; ++i)
         rowsOf.Row(rows[static_cast<std::size_t>(first + i)], block.data() + static_cast<std::size_t>(i) * rowBytes);
     });

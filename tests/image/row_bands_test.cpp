@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include "image/row_bands.h"
@@ -47,6 +48,22 @@ TEST(RowBands, TheLimitsSetTheNumberOfBandsAndAreHandedBack) {
     EXPECT_EQ(mine.threads, c.limits.threads);
     EXPECT_EQ(mine.minPixels, c.limits.minPixels);
   }
+}
+
+TEST(RowBands, AnExceptionFromAnyBandReachesTheCallerAfterEveryBandHasRun) {
+  const auto previous = lumareth::image::SetRowBandLimits({4, 0});
+  for (const int failing : {0, 5}) {  // the calling thread's band, a worker's
+    std::atomic<int> rowsRun{0};
+    EXPECT_THROW(lumareth::image::ForEachRowBand(8, 1,
+                                                 [&](int first, int last) {
+                                                   rowsRun += last - first;
+                                                   if (first <= failing && failing < last) throw std::runtime_error("band");
+                                                 }),
+                 std::runtime_error)
+        << failing;
+    EXPECT_EQ(rowsRun.load(), 8) << failing;
+  }
+  lumareth::image::SetRowBandLimits(previous);
 }
 
 TEST(RowBands, AMapOverALargePictureGivesTheBytesOfTheFormula) {
