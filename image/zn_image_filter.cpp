@@ -232,9 +232,10 @@ class RowSums {
   }
 
  private:
-  // Output bytes per pass over the pair rows, and the slack past the last
-  // sum that the last block of a pass may write.
-  static constexpr int kChunk = 512;
+  // Output bytes per pass over the pair rows (small: the pair rows stay in
+  // the first-level cache, and a 64-pixel row already takes two passes),
+  // and the slack past the last sum that the last block of a pass may write.
+  static constexpr int kChunk = 96;
   static constexpr int kBlock = 16;
 
   void Store(int x, const Sums& s) {

@@ -23,9 +23,11 @@ using Plane = std::vector<BYTE>;
 
 // ---- Pictures ------------------------------------------------------------------------------------
 
-// Kinds of random picture: plain noise; flat patches (neighbours often equal,
-// so interpolated values land exactly on whole numbers); runs of 0 and 255.
-enum class Kind { Noise, Patches, Extremes };
+// Kinds of random picture: plain noise; patches (neighbours often equal, so
+// interpolated values land exactly on whole numbers); runs of 0 and 255;
+// flat 8 × 8 blocks (window sums that are whole multiples of the divisor).
+enum class Kind { Noise, Patches, Extremes, Blocks };
+constexpr int kKinds = 4;
 
 Plane RandomPlane(int w, int h, Kind kind, std::mt19937& random) {
   const int stride = CZnImage::StrideOf(w);
@@ -44,6 +46,11 @@ Plane RandomPlane(int w, int h, Kind kind, std::mt19937& random) {
             else b = plane[static_cast<std::size_t>(r - 1) * stride + x * 3 + c];
             break;
           case Kind::Extremes: b = coin(random) < 2 ? 255 : coin(random) == 0 ? 0 : static_cast<BYTE>(byte(random)); break;
+          case Kind::Blocks:
+            // Small values, so window means land on every low whole number.
+            b = x % 8 == 0 || r % 8 == 0 ? static_cast<BYTE>(byte(random) % 7 + 1)
+                                         : static_cast<BYTE>((x / 8 * 5 + r / 8 * 3 + c) % 6 + 1);
+            break;
         }
       }
   return plane;
@@ -156,7 +163,7 @@ void ExpectResampler(const Resampler& rs) {
   std::mt19937 random(20240611);
   for (const Sizes& s : kSizes) {
     if (!rs.applies(s)) continue;
-    for (int kind = 0; kind < 3; ++kind) {
+    for (int kind = 0; kind < kKinds; ++kind) {
       const Plane src = RandomPlane(s.w, s.h, static_cast<Kind>(kind), random);
       const Plane expected = PlaneOfRule(s.nw, s.nh, [&](int j, int i, int c) {
         return rs.rule(src, s.w, s.h, s.nw, s.nh, j, i, c);
@@ -241,6 +248,9 @@ TEST(ResamplingModel, ConvolutionsGiveTheBytesOfTheirRule) {
   std::uniform_int_distribution<int> small(-5, 9), any(-32768, 32767);
   const KernelCase kernels[] = {
       {"5 x 5 box", 5, 25, [](int, std::mt19937&) { return short{1}; }},
+      // 1 ÷ 49 in double is a hair below the real reciprocal: a flat area of
+      // 1 sums to 49, which that reciprocal alone would make 0.99999...
+      {"7 x 7 box", 7, 49, [](int, std::mt19937&) { return short{1}; }},
       {"3 x 3 random", 3, 7, [&](int, std::mt19937& r) { return static_cast<short>(small(r)); }},
       {"5 x 5 random, negative divisor", 5, -13, [&](int, std::mt19937& r) { return static_cast<short>(small(r)); }},
       {"even size 6 as 5", 6, 9, [&](int, std::mt19937& r) { return static_cast<short>(small(r)); }},
@@ -249,17 +259,23 @@ TEST(ResamplingModel, ConvolutionsGiveTheBytesOfTheirRule) {
       {"17 x 17 wrapping sums", 17, 3, [](int k, std::mt19937&) { return k % 5 == 4 ? short{-32768} : short{32767}; }},
       {"1 x 1", 1, 2, [](int, std::mt19937&) { return short{3}; }},
   };
-  const struct { int w, h; } pictures[] = {{1, 1}, {3, 2}, {7, 5}, {13, 9}, {31, 17}, {45, 64}, {63, 33}};
+  // Each size once with noise, patches or extremes and once in flat blocks.
+  struct Picture {
+    int w, h;
+    Kind kind;
+  };
+  std::vector<Picture> pictures;
+  for (const auto& [w, h] : {std::pair{1, 1}, {3, 2}, {7, 5}, {13, 9}, {31, 17}, {45, 64}, {63, 33}})
+    for (const Kind kind : {static_cast<Kind>((w + h) % 3), Kind::Blocks}) pictures.push_back({w, h, kind});
   const float amount = 0.7f;
   std::mt19937 random(777);
   for (const KernelCase& k : kernels) {
     const int n = 2 * ((k.size - 1) / 2) + 1;
     std::vector<short> kernel(static_cast<std::size_t>(n * n));
     for (int e = 0; e < n * n; ++e) kernel[static_cast<std::size_t>(e)] = k.weight(e, random);
-    for (const auto& p : pictures) {
+    for (const Picture& p : pictures) {
       if (n > 7 && p.w * p.h > 45 * 64 / 2) continue;  // the largest windows on the smaller pictures only
-      const int kind = (p.w + p.h) % 3;
-      const Plane src = RandomPlane(p.w, p.h, static_cast<Kind>(kind), random);
+      const Plane src = RandomPlane(p.w, p.h, p.kind, random);
       auto quotient = [&](int x, int r, int c) {
         return static_cast<std::int64_t>(WindowSum(src, p.w, p.h, kernel, n, x, r, c)) / k.divisor;
       };
@@ -287,7 +303,8 @@ TEST(ResamplingModel, ConvolutionsGiveTheBytesOfTheirRule) {
             expected[static_cast<std::size_t>(r) * CZnImage::StrideOf(p.w) + b] = 0xAB;
         for (int banding = 0; banding < 2; ++banding) {
           SCOPED_TRACE(std::string(f.form) + " " + k.name + " on " + std::to_string(p.w) + "x" +
-                       std::to_string(p.h) + (banding ? " in bands" : " inline"));
+                       std::to_string(p.h) + " kind " + std::to_string(static_cast<int>(p.kind)) +
+                       (banding ? " in bands" : " inline"));
           CZnImage image(p.w, p.h);
           std::copy(src.begin(), src.end(), image.pixels);
           image.CopyPixelsToBase();
