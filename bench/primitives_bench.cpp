@@ -111,6 +111,17 @@ int main(int argc, char** argv) {
 
   const double copy = MemcpyTime(repeats, frame);
   std::printf("%-42s %9.2f ms   1.00 x memcpy (%zu bytes)\n", "memcpy of the plane", copy * 1e3, frame.size());
+  // Every resize frees the old picture: what that alone costs.
+  double release = 1e30;
+  for (int i = 0; i < repeats; ++i) {
+    CZnImage image(kWidth, kHeight);
+    std::memcpy(image.pixels, frame.data(), frame.size());
+    const auto start = Clock::now();
+    image.AllocatePixels(1, 1);
+    release = std::min(release, Seconds(start));
+  }
+  std::printf("%-42s %9.2f ms %6.2f x memcpy (part of every resize below)\n", "freeing the old picture", release * 1e3,
+              release / copy);
 #ifdef LUMARETH_BENCH_OPENCV
   cv::setNumThreads(1);
 #else

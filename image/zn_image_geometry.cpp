@@ -246,10 +246,10 @@ class BilinearRows {
   Slot slots_[2];
 };
 
-// Writes every row of `plane` (newWidth × newHeight, padding included, 0):
-// the rows run in bands on several threads, each band taking its own row
-// writer from makeRows(), which rows(i, out) fills the pixel bytes of row i
-// with. A fresh plane thus has its pages first touched in the bands too.
+// Writes every row of `plane` (newWidth × newHeight) in bands on several
+// threads: each band takes its own row writer `rows` from makeRows(), and
+// rows(i, out) writes the pixel bytes of row i; the padding becomes 0. A
+// fresh plane thus has its pages first touched in the bands too.
 template <typename MakeRows>
 void FillRows(BYTE* plane, int newWidth, int newHeight, MakeRows makeRows) {
   const int stride = CZnImage::StrideOf(newWidth);
@@ -688,8 +688,8 @@ void CZnImage::ResizeBilinear(int newWidth, int newHeight) {
   const std::size_t rowBytes = static_cast<std::size_t>(newWidth) * kPixel;
   // The rows are computed a block at a time in bands into scratch rows, and
   // each is copied into the picture after its drain, so a drain sees the
-  // rows below done and the rest black, as in one pass. Everything is
-  // allocated before the picture changes.
+  // rows below done and the rest black, as in one pass. The scratch rows
+  // and a first row writer are made before the picture changes.
   const int blockRows = std::max(1, static_cast<int>(kBlockPixels / static_cast<std::size_t>(newWidth)));
   std::vector<BYTE> block(static_cast<std::size_t>(std::min(blockRows, newHeight)) * rowBytes);
   const BilinearRows prototype(pixels, width, height, columns);
