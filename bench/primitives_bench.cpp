@@ -6,7 +6,7 @@
 // primitive runs its rows in bands, the time on every core follows. Where
 // OpenCV is built in, its equivalent on one thread is timed too and the
 // ratios to it printed: for the resizes with a fresh output (ours makes a
-// fresh plane, whose first touch of every page is part of the cost) and with
+// fresh plane, and the first touch of every page counts) and with
 // an output reused; the convolution writes into an output already there, as
 // ours does.
 // Run by hand:
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     image.AllocatePixels(1, 1);
     release = std::min(release, Seconds(start));
   }
-  std::printf("%-42s %9.2f ms %6.2f x memcpy (part of every resize below)\n", "freeing the old picture", release * 1e3,
+  std::printf("%-42s %9.2f ms %6.2f x memcpy (included in every resize below)\n", "freeing the old picture", release * 1e3,
               release / copy);
 #ifdef LUMARETH_BENCH_OPENCV
   cv::setNumThreads(1);
