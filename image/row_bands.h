@@ -12,6 +12,19 @@ namespace lumareth::image {
 
 // Calls band(first, last) for consecutive ranges [first, last) covering
 // [0, rows), and returns when all have run. `pixelsPerRow` sizes the work.
+// An exception from a band reaches the caller after every band has ended.
 void ForEachRowBand(int rows, std::size_t pixelsPerRow, const std::function<void(int first, int last)>& band);
+
+// How the bands are cut: at most `threads` of them (0: one per core, up to
+// 16), and none below `minPixels` pixels of work in all. Benchmarks time one
+// thread with {1, ...}; tests split small pictures with {n, 0}.
+struct RowBandLimits {
+  int threads = 0;
+  std::size_t minPixels = std::size_t{1} << 18;
+};
+
+// Installs the limits and hands back the ones they replace. Set them while no
+// band runs.
+RowBandLimits SetRowBandLimits(RowBandLimits limits);
 
 }  // namespace lumareth::image

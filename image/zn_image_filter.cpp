@@ -13,6 +13,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "image/row_bands.h"
 #include "image/zn_image.h"
 #include "platform/base/progress.h"
 
@@ -125,9 +126,10 @@ struct Span {
 
 Span Clip(Span s, int m) { return {std::max(s.first, 0), std::min(s.last, m - 1)}; }
 
-// Runs the convolution window over the picture in its fixed order of nine
-// regions, each region row by row from its lowest stored row upward and each
-// row from left to right: the interior, then the border strips and corners.
+// The in-place convolution (ConvolveOver): runs the window over the
+// picture in its fixed order of nine regions, each region row by row from
+// its lowest stored row upward and each row from left to right: the
+// interior, then the border strips and corners.
 // emit(out, centre, sums) stores one pixel as soon as it is computed, so when
 // `src` and `dst` are the same plane, neighbours visited earlier contribute
 // their new values — the order is part of the result. With `progress`, one
@@ -173,6 +175,211 @@ void ConvolveRegions(const BYTE* src, BYTE* dst, int width, int height, const Ke
     }
   }
 }
+
+// ---- The convolution row by row ------------------------------------------------------------
+// When the result goes to another plane, every output pixel depends only on
+// the source, so the order of the nine regions no longer matters: each
+// stored row is computed whole (its interior columns fast, its border pixels
+// mirrored) and the rows run in bands on several threads. Along a row the
+// three channels interleave with a step of 3 bytes between neighbouring
+// pixels, so a window sum is a one-dimensional sum over the row's bytes: the
+// interior sums are computed for all channels at once.
+
+// The interior of a row in 16-bit multiply-adds takes windows up to this
+// many rows and columns; larger windows sum pixel by pixel.
+constexpr int kFastWindow = 31;
+
+class RowSums {
+ public:
+  RowSums(const BYTE* src, int width, int height, const Kernel& k)
+      : src_(src), width_(width), height_(height), stride_(CZnImage::StrideOf(width)), k_(k),
+        sums_(static_cast<std::size_t>(width) * 3 + kBlock), columns_(static_cast<std::size_t>(k.n)) {
+#ifdef __SSE2__
+    if (k.n <= kFastWindow) {
+      // Kernel rows 2q and 2q + 1 weigh pair q (an odd last row pairs with
+      // weight 0); tap (q, j) reads pair row q from byte 3j on.
+      const int pairs = (k.n + 1) / 2;
+      pairStride_ = 2 * (kChunk + 3 * (k.n - 1));
+      for (int q = 0; q < pairs; ++q)
+        for (int j = 0; j < k.n; ++j) {
+          const auto low = static_cast<std::uint16_t>(k.weights[static_cast<std::size_t>(2 * q) * k.n + j]);
+          const auto high = 2 * q + 1 < k.n
+                                ? static_cast<std::uint16_t>(k.weights[static_cast<std::size_t>(2 * q + 1) * k.n + j])
+                                : std::uint16_t{0};
+          const auto pair = static_cast<std::int32_t>(static_cast<std::uint32_t>(low) | (std::uint32_t{high} << 16));
+          tapWeights_.push_back(Lanes{{pair, pair, pair, pair}});
+          tapOffsets_.push_back(static_cast<std::size_t>(q) * pairStride_ + 6 * static_cast<std::size_t>(j));
+        }
+      pairRows_.resize(static_cast<std::size_t>(pairs) * pairStride_);
+    }
+#endif
+  }
+
+  // The 32-bit sums of every pixel byte of stored row r, 3 × width entries
+  // in the plane's order.
+  const std::int32_t* Row(int r) {
+    const int half = k_.half;
+    const bool interiorRow = r >= half && r <= height_ - half - 1;
+    const int interiorFirst = half, interiorLast = width_ - half - 1;
+    if (interiorRow && interiorFirst <= interiorLast) {
+      Interior(r, interiorFirst, interiorLast);
+      for (int x = 0; x < interiorFirst; ++x) Border(x, r);
+      for (int x = interiorLast + 1; x < width_; ++x) Border(x, r);
+    } else {
+      for (int x = 0; x < width_; ++x) Border(x, r);
+    }
+    return sums_.data();
+  }
+
+ private:
+  // Output bytes per pass over the pair rows (small: the pair rows stay in
+  // the first-level cache, and a 64-pixel row already takes two passes),
+  // and the slack past the last sum that the last block of a pass may write.
+  static constexpr int kChunk = 96;
+  static constexpr int kBlock = 16;
+
+  void Store(int x, const Sums& s) {
+    std::int32_t* at = sums_.data() + static_cast<std::size_t>(x) * 3;
+    at[0] = s[0];
+    at[1] = s[1];
+    at[2] = s[2];
+  }
+  void Border(int x, int r) { Store(x, BorderSums(src_, width_, height_, stride_, k_, x, r, columns_)); }
+
+  void Interior(int r, int first, int last) {
+#ifdef __SSE2__
+    if (!pairRows_.empty()) {
+      InteriorPairs(r, first * 3, (last + 1) * 3);
+      return;
+    }
+#endif
+    for (int x = first; x <= last; ++x) Store(x, InteriorSums(src_, stride_, k_, x, r));
+  }
+
+#ifdef __SSE2__
+  // Source bytes a[0 .. valid) and b[0 .. valid) side by side as 16-bit
+  // numbers (a0 b0 a1 b1 ...), zeros from `valid` to `span`.
+  static void Interleave(const BYTE* a, const BYTE* b, int valid, int span, std::int16_t* out) {
+    const __m128i zero = _mm_setzero_si128();
+    int t = 0;
+    for (; t + 16 <= valid; t += 16) {
+      const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + t));
+      const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + t));
+      const __m128i lo = _mm_unpacklo_epi8(va, vb), hi = _mm_unpackhi_epi8(va, vb);
+      __m128i* o = reinterpret_cast<__m128i*>(out + 2 * t);
+      _mm_storeu_si128(o, _mm_unpacklo_epi8(lo, zero));
+      _mm_storeu_si128(o + 1, _mm_unpackhi_epi8(lo, zero));
+      _mm_storeu_si128(o + 2, _mm_unpacklo_epi8(hi, zero));
+      _mm_storeu_si128(o + 3, _mm_unpackhi_epi8(hi, zero));
+    }
+    for (; t < valid; ++t) {
+      out[2 * t] = a[t];
+      out[2 * t + 1] = b[t];
+    }
+    for (; t < span; ++t) out[2 * t] = out[2 * t + 1] = 0;
+  }
+
+  // Sums of the bytes begin .. end − 1 of row r, whose windows lie inside
+  // the plane. Per pass over up to kChunk bytes, each pair of kernel rows is
+  // laid side by side once; then every multiply-add weighs four bytes of
+  // both rows. The 32-bit additions wrap as the narrowed 64-bit sums do.
+  void InteriorPairs(int r, int begin, int end) {
+    const int n = k_.n, half = k_.half, pairs = (n + 1) / 2;
+    const int rowBytes = width_ * 3;
+    for (int c0 = begin; c0 < end; c0 += kChunk) {
+      const int length = std::min(kChunk, end - c0);
+      const int padded = (length + kBlock - 1) / kBlock * kBlock;
+      const int t0 = c0 - 3 * half;  // first source byte of the pass
+      const int span = padded + 3 * (n - 1);
+      const int valid = std::min(span, rowBytes - t0);
+      for (int q = 0; q < pairs; ++q) {
+        const BYTE* a = src_ + static_cast<std::size_t>(r - half + 2 * q) * stride_ + t0;
+        const BYTE* b = 2 * q + 1 < n ? a + stride_ : a;
+        Interleave(a, b, valid, span, pairRows_.data() + static_cast<std::size_t>(q) * pairStride_);
+      }
+      std::int32_t* out = sums_.data() + c0;
+      const std::size_t taps = tapWeights_.size();
+      for (int o = 0; o < padded; o += kBlock) {
+        const std::int16_t* at = pairRows_.data() + 2 * o;
+        __m128i acc0 = _mm_setzero_si128(), acc1 = acc0, acc2 = acc0, acc3 = acc0;
+        for (std::size_t t = 0; t < taps; ++t) {
+          const __m128i* p = reinterpret_cast<const __m128i*>(at + tapOffsets_[t]);
+          const __m128i weight = _mm_load_si128(reinterpret_cast<const __m128i*>(tapWeights_[t].lane));
+          acc0 = _mm_add_epi32(acc0, _mm_madd_epi16(_mm_loadu_si128(p), weight));
+          acc1 = _mm_add_epi32(acc1, _mm_madd_epi16(_mm_loadu_si128(p + 1), weight));
+          acc2 = _mm_add_epi32(acc2, _mm_madd_epi16(_mm_loadu_si128(p + 2), weight));
+          acc3 = _mm_add_epi32(acc3, _mm_madd_epi16(_mm_loadu_si128(p + 3), weight));
+        }
+        __m128i* to = reinterpret_cast<__m128i*>(out + o);
+        _mm_storeu_si128(to, acc0);
+        _mm_storeu_si128(to + 1, acc1);
+        _mm_storeu_si128(to + 2, acc2);
+        _mm_storeu_si128(to + 3, acc3);
+      }
+    }
+  }
+#endif
+
+  const BYTE* src_;
+  int width_, height_, stride_;
+  Kernel k_;
+  std::vector<std::int32_t> sums_;
+  std::vector<int> columns_;
+#ifdef __SSE2__
+  // One weight pair in each of the four lanes of a multiply-add.
+  struct alignas(16) Lanes {
+    std::int32_t lane[4];
+  };
+  std::vector<Lanes> tapWeights_;
+  std::vector<std::size_t> tapOffsets_;
+#endif
+  std::vector<std::int16_t> pairRows_;
+  int pairStride_ = 0;
+};
+
+// The number of interior rows, one progress step each.
+int InteriorRows(int height, const Kernel& k) { return std::max(0, height - 2 * k.half); }
+
+// Computes every row of `dst` from `src` (another plane) in bands:
+// emit(out, in, sums) writes the pixel bytes of one row from its source row
+// and its sums; padding is never written.
+template <typename EmitRow>
+void ConvolveRows(const BYTE* src, BYTE* dst, int width, int height, const Kernel& k, EmitRow&& emit) {
+  const int stride = CZnImage::StrideOf(width);
+  const std::size_t work = static_cast<std::size_t>(width) * static_cast<std::size_t>(k.n);
+  // Made here, so that a picture too wide for the scratch rows fails before
+  // any row is written.
+  const RowSums prototype(src, width, height, k);
+  lumareth::image::ForEachRowBand(height, work, [&](int first, int last) {
+    RowSums sums = prototype;
+    for (int r = first; r < last; ++r) {
+      const std::size_t at = static_cast<std::size_t>(r) * stride;
+      emit(dst + at, src + at, sums.Row(r));
+    }
+  });
+}
+
+// clamp(trunc(sum ÷ divisor), 0, 255) without a division per byte. The sum
+// times the divisor's reciprocal is within 2^-44 of the quotient wherever
+// the quotient lies in −1 .. 257, while a quotient that is not whole lies at
+// least 1 ÷ |divisor| >= 2^-31 from a whole number; 2^-40 added before
+// truncating lifts a whole quotient computed a hair low and moves no other
+// across a whole number. Quotients beyond the byte range clamp either way.
+class ByteQuotients {
+ public:
+  explicit ByteQuotients(int divisor) : reciprocal_(1.0 / divisor) {}
+  void Row(const std::int32_t* sums, int count, BYTE* out) const {
+    for (int i = 0; i < count; ++i) {
+      const double q = std::clamp(sums[i] * reciprocal_ + kLift, -1.0, 256.0);
+      const int t = static_cast<int>(q);
+      out[i] = static_cast<BYTE>(t < 0 ? 0 : t > 255 ? 255 : t);
+    }
+  }
+
+ private:
+  static constexpr double kLift = 1.0 / (std::int64_t{1} << 40);
+  double reciprocal_;
+};
 
 // Per-channel maximum or minimum over the offsets (dx, dy) of a window shape
 // whose source pixel lies inside the picture. Only offsets that can land
@@ -425,19 +632,23 @@ bool CZnImage::PrepareFilterOutput() {
 void CZnImage::Convolve(short* kernel, int size, int divisor) {
   Kernel k;
   if (!MakeKernel(kernel, size, divisor, k) || !PrepareFilterOutput()) return;
-  ConvolveRegions(basePixels, pixels, width, height, k, false,
-                  [divisor](BYTE* out, const BYTE*, const Sums& s) {
-                    for (int c = 0; c < 3; ++c) out[c] = ClampWide(Quotient(s[c], divisor));
-                  });
+  const ByteQuotients quotients(divisor);
+  const int bytes = width * 3;
+  ConvolveRows(basePixels, pixels, width, height, k, [&](BYTE* out, const BYTE*, const std::int32_t* sums) {
+    quotients.Row(sums, bytes, out);
+  });
 }
 
 void CZnImage::ConvolveWithProgress(short* kernel, int size, int divisor) {
   Kernel k;
   if (!MakeKernel(kernel, size, divisor, k) || !PrepareFilterOutput()) return;
-  ConvolveRegions(basePixels, pixels, width, height, k, true,
-                  [divisor](BYTE* out, const BYTE*, const Sums& s) {
-                    for (int c = 0; c < 3; ++c) out[c] = ClampWide(255 - Quotient(s[c], divisor));
-                  });
+  const ByteQuotients quotients(divisor);
+  const int bytes = width * 3;
+  ConvolveRows(basePixels, pixels, width, height, k, [&](BYTE* out, const BYTE*, const std::int32_t* sums) {
+    quotients.Row(sums, bytes, out);
+    for (int i = 0; i < bytes; ++i) out[i] = static_cast<BYTE>(255 - out[i]);
+  });
+  for (int r = InteriorRows(height, k); r > 0; --r) ProgressStep();
 }
 
 void CZnImage::ConvolveOver(short* kernel, int size, int divisor) {
@@ -456,13 +667,14 @@ void CZnImage::UnsharpMask(short* kernel, int size, int divisor, float amount) {
   // The amount is widened to double before 1 is added, and everything after
   // is computed in double: the formula evaluated for the exact float given.
   const double a = static_cast<double>(amount);
-  ConvolveRegions(basePixels, pixels, width, height, k, true,
-                  [divisor, a](BYTE* out, const BYTE* centre, const Sums& s) {
-                    for (int c = 0; c < 3; ++c) {
-                      const double blur = static_cast<double>(Quotient(s[c], divisor));
-                      out[c] = ChannelFromDouble((1.0 + a) * centre[c] - a * blur);
-                    }
-                  });
+  const int bytes = width * 3;
+  ConvolveRows(basePixels, pixels, width, height, k, [&](BYTE* out, const BYTE* centre, const std::int32_t* sums) {
+    for (int i = 0; i < bytes; ++i) {
+      const double blur = static_cast<double>(Quotient(sums[i], divisor));
+      out[i] = ChannelFromDouble((1.0 + a) * centre[i] - a * blur);
+    }
+  });
+  for (int r = InteriorRows(height, k); r > 0; --r) ProgressStep();
 }
 
 void CZnImage::RemoveNoise() {

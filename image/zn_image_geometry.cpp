@@ -13,7 +13,12 @@
 #include <utility>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "image/pixel_math.h"
+#include "image/row_bands.h"
 #include "image/zn_image.h"
 #include "platform/base/message_pump.h"
 #include "platform/base/progress.h"
@@ -95,46 +100,220 @@ std::vector<Tap> BilinearTaps(int newLength, int oldLength) {
   return taps;
 }
 
-// Bilinear interpolation of the whole of `src` (w pixels wide) into `dst`
-// along the given taps, row by row from the bottom; `beforeRow` and
-// `afterRow` run around each output row, and the work stops when `beforeRow`
-// says false.
-template <typename Before, typename After>
-void Bilinear(const BYTE* src, int w, BYTE* dst, const std::vector<Tap>& columns, const std::vector<Tap>& rows,
-              Before beforeRow, After afterRow) {
-  const int newWidth = static_cast<int>(columns.size());
-  const int newHeight = static_cast<int>(rows.size());
-  const int inStride = CZnImage::StrideOf(w);
-  const int outStride = CZnImage::StrideOf(newWidth);
-  for (int i = 0; i < newHeight; ++i) {
-    if (!beforeRow()) return;
-    const Tap& ty = rows[static_cast<std::size_t>(i)];
-    const double dy = ty.d;
-    const BYTE* row0 = src + OffsetOf(inStride, 0, ty.i0);
-    const BYTE* row1 = src + OffsetOf(inStride, 0, ty.i1);
-    BYTE* out = dst + OffsetOf(outStride, 0, i);
-    for (int j = 0; j < newWidth; ++j) {
-      const Tap& tx = columns[static_cast<std::size_t>(j)];
-      const double dx = tx.d;
-      const BYTE* p00 = row0 + tx.i0 * kPixel;
-      const BYTE* p10 = row0 + tx.i1 * kPixel;
-      const BYTE* p01 = row1 + tx.i0 * kPixel;
-      const BYTE* p11 = row1 + tx.i1 * kPixel;
-      // The four weights, each the same product as in the per-channel sum
-      // (1 − dx) × dy × P01 + (1 − dy) × dx × P10 + dy × dx × P11 +
-      // (1 − dx) × (1 − dy) × P00, added in that order.
-      const double w01 = (1 - dx) * dy;
-      const double w10 = (1 - dy) * dx;
-      const double w11 = dy * dx;
-      const double w00 = (1 - dx) * (1 - dy);
-      for (int k = 0; k < kPixel; ++k) {
-        const double v = w01 * p01[k] + w10 * p10[k] + w11 * p11[k] + w00 * p00[k];
-        out[j * kPixel + k] = ChannelFromReal(v);
+// The bilinear value of channel k of one output pixel as defined: the four
+// weights, each the same product as in the per-channel sum
+// (1 − dx) × dy × P01 + (1 − dy) × dx × P10 + dy × dx × P11 +
+// (1 − dx) × (1 − dy) × P00, added in that order, then truncated.
+BYTE BilinearByte(const BYTE* row0, const BYTE* row1, const Tap& tx, double dy, int k) {
+  const double dx = tx.d;
+  const double w01 = (1 - dx) * dy;
+  const double w10 = (1 - dy) * dx;
+  const double w11 = dy * dx;
+  const double w00 = (1 - dx) * (1 - dy);
+  const BYTE p00 = row0[tx.i0 * kPixel + k], p10 = row0[tx.i1 * kPixel + k];
+  const BYTE p01 = row1[tx.i0 * kPixel + k], p11 = row1[tx.i1 * kPixel + k];
+  return ChannelFromReal(w01 * p01 + w10 * p10 + w11 * p11 + w00 * p00);
+}
+
+// Output rows of the bilinear interpolation of `src` (w × h) along the
+// column taps, computed apart in single precision: first across, each source
+// row once into H = (1 − dx) × P0 + dx × P1 per output byte (kept for the
+// next output row, which mostly reads the same source rows), then down,
+// V = (1 − dy) × H0 + dy × H1, over contiguous bytes, four at a time.
+//
+// V is not the defined sum, but it lies within 10^-4 of it: the weights
+// rounded to single precision and six single roundings, each at most 2^-24
+// relative on values up to 255, against the defined sum's own few 2^-53.
+// So where V is at least 2^-12 away from a whole number both truncate
+// alike; nearer a whole number (a flat area, an output pixel right on a
+// source pixel) the byte is computed by the definition instead.
+class BilinearRows {
+ public:
+  BilinearRows(const BYTE* src, int w, int h, const std::vector<Tap>& columns)
+      : src_(src), stride_(CZnImage::StrideOf(w)), lastRow_(h - 1), padded_(stride_ > w * kPixel),
+        columns_(columns), bytes_(columns.size() * kPixel) {
+    weights_.reserve(columns.size());
+    for (const Tap& tx : columns) {
+      const float e = static_cast<float>(1 - tx.d), d = static_cast<float>(tx.d);
+      weights_.push_back(ColumnWeights{{e, e, e, e}, {d, d, d, d}});
+    }
+    // One spare value: each pixel's four-lane store spills one past it.
+    for (Slot& slot : slots_) slot.across.resize(bytes_ + 1);
+  }
+
+  // The 3 × newWidth pixel bytes of the output row between source rows
+  // ty.i0 and ty.i1.
+  void Row(const Tap& ty, BYTE* out) {
+    const float* h0 = Across(ty.i0, ty.i1);
+    const float* h1 = Across(ty.i1, ty.i0);
+    const float dy = static_cast<float>(ty.d), ey = static_cast<float>(1 - ty.d);
+    const BYTE* row0 = src_ + OffsetOf(stride_, 0, ty.i0);
+    const BYTE* row1 = src_ + OffsetOf(stride_, 0, ty.i1);
+    std::size_t b = 0;
+#ifdef __SSE2__
+    const __m128 vdy = _mm_set1_ps(dy), vey = _mm_set1_ps(ey);
+    const __m128 low = _mm_set1_ps(kMargin), high = _mm_set1_ps(1 - kMargin);
+    for (; b + 16 <= bytes_; b += 16) {
+      __m128i t[4];
+      int near = 0;
+      for (int g = 0; g < 4; ++g) {
+        const __m128 v = _mm_add_ps(_mm_mul_ps(vey, _mm_loadu_ps(h0 + b + 4 * g)),
+                                    _mm_mul_ps(vdy, _mm_loadu_ps(h1 + b + 4 * g)));
+        t[g] = _mm_cvttps_epi32(v);
+        const __m128 f = _mm_sub_ps(v, _mm_cvtepi32_ps(t[g]));
+        near |= _mm_movemask_ps(_mm_or_ps(_mm_cmplt_ps(f, low), _mm_cmpgt_ps(f, high))) << (4 * g);
+      }
+      const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(t[0], t[1]), _mm_packs_epi32(t[2], t[3]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b), bytes);
+      for (; near != 0; near &= near - 1) {
+        const std::size_t at = b + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(near)));
+        out[at] = Exact(row0, row1, at, ty.d);
       }
     }
-    afterRow();
+#endif
+    for (; b < bytes_; ++b) {
+      const float v = ey * h0[b] + dy * h1[b];
+      const int t = static_cast<int>(v);
+      const float f = v - static_cast<float>(t);
+      out[b] = f < kMargin || f > 1 - kMargin ? Exact(row0, row1, b, ty.d) : static_cast<BYTE>(t);
+    }
   }
+
+ private:
+  static constexpr float kMargin = 1.0f / (1 << 12);
+
+  struct alignas(16) ColumnWeights {
+    float e[4];  // 1 − dx
+    float d[4];  // dx
+  };
+  struct Slot {
+    int row = -1;
+    std::vector<float> across;
+  };
+
+  BYTE Exact(const BYTE* row0, const BYTE* row1, std::size_t at, double dy) const {
+    return BilinearByte(row0, row1, columns_[at / kPixel], dy, static_cast<int>(at % kPixel));
+  }
+
+  // The across values of source row r, computed unless one of the two
+  // slots holds them; the slot holding row `keep` is not taken.
+  const float* Across(int r, int keep) {
+    for (Slot& slot : slots_)
+      if (slot.row == r) return slot.across.data();
+    Slot& slot = slots_[0].row == keep ? slots_[1] : slots_[0];
+    slot.row = r;
+    const BYTE* row = src_ + OffsetOf(stride_, 0, r);
+    float* h = slot.across.data();
+    const std::size_t n = columns_.size();
+    std::size_t j = 0;
+#ifdef __SSE2__
+    // Four bytes are read at each pixel: safe but at the last pixel of the
+    // last row of a plane without padding.
+    if (r < lastRow_ || padded_) {
+      const __m128i zero = _mm_setzero_si128();
+      auto pixel = [&](std::size_t x) {
+        std::int32_t four;
+        std::memcpy(&four, row + x * kPixel, 4);
+        const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
+        return _mm_cvtepi32_ps(_mm_unpacklo_epi16(b, zero));
+      };
+      for (; j < n; ++j) {
+        const Tap& tx = columns_[j];
+        const ColumnWeights& cw = weights_[j];
+        const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_load_ps(cw.e), pixel(static_cast<std::size_t>(tx.i0))),
+                                    _mm_mul_ps(_mm_load_ps(cw.d), pixel(static_cast<std::size_t>(tx.i1))));
+        _mm_storeu_ps(h + j * kPixel, v);
+      }
+    }
+#endif
+    for (; j < n; ++j) {
+      const Tap& tx = columns_[j];
+      const float e = weights_[j].e[0], d = weights_[j].d[0];
+      const BYTE* p0 = row + tx.i0 * kPixel;
+      const BYTE* p1 = row + tx.i1 * kPixel;
+      for (int k = 0; k < kPixel; ++k) h[j * kPixel + k] = e * static_cast<float>(p0[k]) + d * static_cast<float>(p1[k]);
+    }
+    return slot.across.data();
+  }
+
+  const BYTE* src_;
+  int stride_;
+  int lastRow_;
+  bool padded_;
+  const std::vector<Tap>& columns_;
+  std::size_t bytes_;
+  std::vector<ColumnWeights> weights_;
+  Slot slots_[2];
+};
+
+// Writes every row of `plane` (newWidth × newHeight) in bands on several
+// threads: each band takes its own row writer `rows` from makeRows(), and
+// rows(i, out) writes the pixel bytes of row i; the padding becomes 0. A
+// fresh plane thus has its pages first touched in the bands too.
+template <typename MakeRows>
+void FillRows(BYTE* plane, int newWidth, int newHeight, MakeRows makeRows) {
+  const int stride = CZnImage::StrideOf(newWidth);
+  const std::size_t pixelBytes = static_cast<std::size_t>(newWidth) * kPixel;
+  lumareth::image::ForEachRowBand(newHeight, static_cast<std::size_t>(newWidth), [&](int first, int last) {
+    auto rows = makeRows();
+    for (int i = first; i < last; ++i) {
+      BYTE* out = plane + OffsetOf(stride, 0, i);
+      rows(i, out);
+      std::memset(out + pixelBytes, 0, static_cast<std::size_t>(stride) - pixelBytes);
+    }
+  });
 }
+
+// Zero-fills a fresh plane in bands.
+void ZeroRows(BYTE* plane, int newWidth, int newHeight) {
+  const std::size_t bytes = static_cast<std::size_t>(newWidth) * kPixel;
+  FillRows(plane, newWidth, newHeight, [bytes] { return [bytes](int, BYTE* out) { std::memset(out, 0, bytes); }; });
+}
+
+// Row i of a nearest-neighbour resize: the source pixels at the column
+// offsets (bytes) of source row rows[i]. Consecutive output rows reading
+// the same source row are copies of each other.
+class NearestRows {
+ public:
+  NearestRows(const BYTE* src, int w, int h, const std::vector<int>& columns, const std::vector<int>& rows)
+      : src_(src), stride_(CZnImage::StrideOf(w)), lastRow_(h - 1), rows_(rows) {
+    offsets_.reserve(columns.size());
+    for (int x : columns) offsets_.push_back(static_cast<std::size_t>(x) * kPixel);
+    // Four bytes may be read from a pixel when one more byte follows it in
+    // the plane: always but at the last pixel of the last row of a plane
+    // without padding.
+    lastRowSafe_ = stride_ > w * kPixel;
+  }
+
+  void operator()(int i, BYTE* out) {
+    const int sr = rows_[static_cast<std::size_t>(i)];
+    const std::size_t bytes = offsets_.size() * kPixel;
+    if (previousOut_ && previousRow_ == sr) {
+      std::memcpy(out, previousOut_, bytes);
+    } else {
+      const BYTE* row = src_ + OffsetOf(stride_, 0, sr);
+      const std::size_t n = offsets_.size();
+      std::size_t j = 0;
+      if (sr < lastRow_ || lastRowSafe_) {
+        // Four bytes at a time; the fourth is overwritten by the next pixel.
+        for (; j + 1 < n; ++j) std::memcpy(out + j * kPixel, row + offsets_[j], 4);
+      }
+      for (; j < n; ++j) CopyPixel(out + j * kPixel, row + offsets_[j]);
+    }
+    previousOut_ = out;
+    previousRow_ = sr;
+  }
+
+ private:
+  const BYTE* src_;
+  int stride_;
+  int lastRow_;
+  const std::vector<int>& rows_;
+  std::vector<std::size_t> offsets_;
+  bool lastRowSafe_;
+  const BYTE* previousOut_ = nullptr;
+  int previousRow_ = -1;
+};
 
 // One axis of the area average: block start trunc(i ÷ k + 0.5) and block length
 // trunc(1 ÷ k) with k = newLength ÷ oldLength, cut to the picture.
@@ -218,8 +397,12 @@ bool DrainBeforeRow(const CZnImage& image, const BYTE* target, int newWidth, int
   return image.pixels == target && image.width == newWidth && image.height == newHeight;
 }
 
-// A new zero-filled plane held until the image takes it.
+// A new plane held until the image takes it.
 using Plane = std::unique_ptr<BYTE[]>;
+
+// The in-place resizes compute about this many pixels at a time before
+// copying them row by row into the picture.
+constexpr std::size_t kBlockPixels = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -343,27 +526,25 @@ void CZnImage::RotateLeft() {
 
 void CZnImage::ScaleNearest(int newWidth, int newHeight) {
   if (!HasPicture(*this, basePixels) || newWidth <= 0 || newHeight <= 0) return;
-  Plane plane(NewPlaneOf(newWidth, newHeight, true));
+  Plane plane(NewPlaneOf(newWidth, newHeight, false));
   const std::vector<int> columns = NearestIndices(newWidth, width);
   const std::vector<int> rows = NearestIndices(newHeight, height);
-  const int inStride = Stride();
-  const int outStride = StrideOf(newWidth);
-  for (int i = 0; i < newHeight; ++i) {
-    const int sr = rows[static_cast<std::size_t>(i)];
-    for (int j = 0; j < newWidth; ++j)
-      CopyPixel(plane.get() + OffsetOf(outStride, j, i),
-                basePixels + OffsetOf(inStride, columns[static_cast<std::size_t>(j)], sr));
-    ProgressStep();
-  }
+  const NearestRows prototype(basePixels, width, height, columns, rows);
+  FillRows(plane.get(), newWidth, newHeight, [&] { return prototype; });
+  for (int i = 0; i < newHeight; ++i) ProgressStep();
   TakeResizedPixels(plane.release(), newWidth, newHeight);
 }
 
 void CZnImage::ScaleBilinear(int newWidth, int newHeight) {
   if (!HasPicture(*this, basePixels) || newWidth <= 0 || newHeight <= 0) return;
-  Plane plane(NewPlaneOf(newWidth, newHeight, true));
+  Plane plane(NewPlaneOf(newWidth, newHeight, false));
   const std::vector<Tap> columns = BilinearTaps(newWidth, width);
   const std::vector<Tap> rows = BilinearTaps(newHeight, height);
-  Bilinear(basePixels, width, plane.get(), columns, rows, [] { return true; }, [] { ProgressStep(); });
+  const BilinearRows prototype(basePixels, width, height, columns);
+  FillRows(plane.get(), newWidth, newHeight, [&] {
+    return [rowsOf = prototype, &rows](int i, BYTE* out) mutable { rowsOf.Row(rows[static_cast<std::size_t>(i)], out); };
+  });
+  for (int i = 0; i < newHeight; ++i) ProgressStep();
   TakeResizedPixels(plane.release(), newWidth, newHeight);
 }
 
@@ -468,7 +649,8 @@ void CZnImage::Resize(int newWidth, int newHeight) {
   }
   // Area averaging: each output pixel is the mean of its block, the blocks
   // starting at trunc(i ÷ k + 0.5) and trunc(1 ÷ k) long.
-  Plane fresh(NewPlaneOf(newWidth, newHeight, true));
+  Plane fresh(NewPlaneOf(newWidth, newHeight, false));
+  ZeroRows(fresh.get(), newWidth, newHeight);
   const std::vector<Span> columns = AreaSpans(newWidth, w);
   const std::vector<Span> rows = AreaSpans(newHeight, h);
   const int inStride = Stride();
@@ -499,15 +681,34 @@ void CZnImage::Resize(int newWidth, int newHeight) {
 
 void CZnImage::ResizeBilinear(int newWidth, int newHeight) {
   if (!HasPicture(*this, pixels) || newWidth <= 0 || newHeight <= 0) return;
-  Plane fresh(NewPlaneOf(newWidth, newHeight, true));
+  Plane fresh(NewPlaneOf(newWidth, newHeight, false));
+  ZeroRows(fresh.get(), newWidth, newHeight);
   const std::vector<Tap> columns = BilinearTaps(newWidth, width);
   const std::vector<Tap> rows = BilinearTaps(newHeight, height);
-  const int w = width;
+  const std::size_t rowBytes = static_cast<std::size_t>(newWidth) * kPixel;
+  // The rows are computed a block at a time in bands into scratch rows, and
+  // each is copied into the picture after its drain, so a drain sees the
+  // rows below done and the rest black, as in one pass. The scratch rows
+  // and a first row writer are made before the picture changes.
+  const int blockRows = std::max(1, static_cast<int>(kBlockPixels / static_cast<std::size_t>(newWidth)));
+  std::vector<BYTE> block(static_cast<std::size_t>(std::min(blockRows, newHeight)) * rowBytes);
+  const BilinearRows prototype(pixels, width, height, columns);
   Plane old(SwapInResizedPixels(fresh.release(), newWidth, newHeight));
   BYTE* const target = pixels;
-  Bilinear(old.get(), w, target, columns, rows,
-           [this, target, newWidth, newHeight] { return DrainBeforeRow(*this, target, newWidth, newHeight); },
-           [] {});
+  const int stride = Stride();
+  for (int first = 0; first < newHeight; first += blockRows) {
+    const int count = std::min(blockRows, newHeight - first);
+    lumareth::image::ForEachRowBand(count, static_cast<std::size_t>(newWidth), [&](int a, int b) {
+      BilinearRows rowsOf = prototype;
+      for (int i = a; i < b; ++i)
+        rowsOf.Row(rows[static_cast<std::size_t>(first + i)], block.data() + static_cast<std::size_t>(i) * rowBytes);
+    });
+    for (int i = 0; i < count; ++i) {
+      if (!DrainBeforeRow(*this, target, newWidth, newHeight)) return;
+      std::memcpy(target + OffsetOf(stride, 0, first + i), block.data() + static_cast<std::size_t>(i) * rowBytes,
+                  rowBytes);
+    }
+  }
 }
 
 // ---- Aspect trim and cut-out ------------------------------------------------------------------

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 #include "image/row_bands.h"
@@ -27,6 +28,42 @@ TEST(RowBands, EveryRowRunsExactlyOnceWhateverTheSize) {
     });
     for (int r = 0; r < c.rows; ++r) EXPECT_EQ(visits[static_cast<std::size_t>(r)].load(), 1) << c.rows << " row " << r;
   }
+}
+
+TEST(RowBands, TheLimitsSetTheNumberOfBandsAndAreHandedBack) {
+  using lumareth::image::RowBandLimits;
+  struct Case {
+    RowBandLimits limits;
+    int rows;
+    int bands;
+  };
+  // Three threads and no minimum split 7 rows in three; one thread never
+  // splits; a minimum above the work keeps it inline.
+  for (const Case c : {Case{{3, 0}, 7, 3}, Case{{1, 0}, 7, 1}, Case{{4, 100}, 7, 1}, Case{{16, 0}, 5, 5}}) {
+    const RowBandLimits previous = lumareth::image::SetRowBandLimits(c.limits);
+    std::atomic<int> bands{0};
+    lumareth::image::ForEachRowBand(c.rows, 10, [&](int, int) { ++bands; });
+    const RowBandLimits mine = lumareth::image::SetRowBandLimits(previous);
+    EXPECT_EQ(bands.load(), c.bands) << c.limits.threads << " threads, minimum " << c.limits.minPixels;
+    EXPECT_EQ(mine.threads, c.limits.threads);
+    EXPECT_EQ(mine.minPixels, c.limits.minPixels);
+  }
+}
+
+TEST(RowBands, AnExceptionFromAnyBandReachesTheCallerAfterEveryBandHasRun) {
+  const auto previous = lumareth::image::SetRowBandLimits({4, 0});
+  for (const int failing : {0, 5}) {  // the calling thread's band, a worker's
+    std::atomic<int> rowsRun{0};
+    EXPECT_THROW(lumareth::image::ForEachRowBand(8, 1,
+                                                 [&](int first, int last) {
+                                                   rowsRun += last - first;
+                                                   if (first <= failing && failing < last) throw std::runtime_error("band");
+                                                 }),
+                 std::runtime_error)
+        << failing;
+    EXPECT_EQ(rowsRun.load(), 8) << failing;
+  }
+  lumareth::image::SetRowBandLimits(previous);
 }
 
 TEST(RowBands, AMapOverALargePictureGivesTheBytesOfTheFormula) {
