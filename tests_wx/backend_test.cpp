@@ -4,6 +4,7 @@
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/dialog.h>
+#include <wx/radiobut.h>
 #include <wx/statbmp.h>
 #include <wx/listbox.h>
 #include <wx/timer.h>
@@ -40,6 +41,8 @@ constexpr int kCheck = 1071;
 constexpr int kFrame = 1064;
 constexpr int kList = 1199;
 constexpr int kAbort = 1100;
+constexpr int kRadioA = 1301;
+constexpr int kRadioB = 1302;
 
 const DialogTemplate& QualityTemplate() {
   static DialogTemplate d;
@@ -56,6 +59,8 @@ const DialogTemplate& QualityTemplate() {
       EDITTEXT(kEcho, 153, 20, 20, 12, ES_READONLY | ES_RIGHT),
       AUTOCHECKBOX("プログレッシブ", kCheck, 13, 50, 80, 10, WS_TABSTOP),
       CONTROL("", kFrame, "Static", SS_BLACKFRAME, 100, 50, 40, 30),
+      AUTORADIOBUTTON("上", kRadioA, 145, 50, 36, 10, WS_GROUP | WS_TABSTOP),
+      AUTORADIOBUTTON("下", kRadioB, 145, 64, 36, 10),
       LISTBOX(kList, 13, 85, 80, 40),
       PUSHBUTTON("中止", kAbort, 100, 85, 50, 14, WS_TABSTOP),
       DEFPUSHBUTTON("OK", IDOK, 75, 130, 50, 14, WS_TABSTOP),
@@ -247,6 +252,23 @@ TEST_F(WxBackendTest, ButtonsAndCheckBoxesReachTheirHandlersThroughTheLayer) {
   ASSERT_TRUE(WaitFor([&] { return dlg.aborts == 1; }));
   Settle(30);
   EXPECT_EQ(dlg.aborts, 1);
+}
+
+TEST_F(WxBackendTest, RadioButtonsShowTheLayersChecksAndAClickMovesTheCheck) {
+  QualityDlg dlg;
+  ASSERT_NO_FATAL_FAILURE(Open(dlg));
+  auto shown = [&](int id) { return static_cast<wxRadioButton*>(Item(dlg, id))->GetValue(); };
+  EXPECT_FALSE(shown(kRadioA)) << "a toolkit radio button alone in its group would show checked";
+  EXPECT_FALSE(shown(kRadioB));
+  dlg.CheckRadioButton(kRadioA, kRadioB, kRadioB);
+  EXPECT_FALSE(shown(kRadioA));
+  EXPECT_TRUE(shown(kRadioB));
+  ClickAt(Centre(dlg, kRadioA));
+  ASSERT_TRUE(WaitFor([&] { return dlg.IsDlgButtonChecked(kRadioA) == BST_CHECKED; }));
+  EXPECT_EQ(dlg.IsDlgButtonChecked(kRadioB), BST_UNCHECKED);
+  Settle(30);
+  EXPECT_TRUE(shown(kRadioA));
+  EXPECT_FALSE(shown(kRadioB)) << "the check the layer cleared is cleared on screen";
 }
 
 // The user's side of a modal dialog: waits until it is on screen.

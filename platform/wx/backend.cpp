@@ -84,6 +84,7 @@ struct MirrorRecord {
   std::unordered_map<int, UINT> accelerators;  // toolkit id -> command id of a frame's keys
   std::pair<long, long> selection{0, 0};  // an edit's selection last in step with the layer's
   unsigned long limit = 0;                 // an edit's text limit last given to its entry
+  wxRadioButton* partner = nullptr;        // a radio button's hidden partner (see WindowCreated)
 };
 
 namespace {
@@ -231,14 +232,20 @@ class TemplateControl : public Base {
 };
 
 // A check box or radio button shows the layer's text and check state.
+// A radio button is cleared by checking its partner.
 template <typename Button>
-void SyncCheck(Button* button, Kind kind, const CRect& r, CWnd* wnd, const wxString& text) {
+void SyncCheck(Button* button, Kind kind, const CRect& r, CWnd* wnd, const wxString& text,
+               wxRadioButton* partner = nullptr) {
   if (button->GetLabel() != text) {
     button->SetLabel(text);
     PlaceTextControl(kind, button, r);
   }
   const bool on = wnd->SendMessage(BM_GETCHECK) == BST_CHECKED;
-  if (button->GetValue() != on) button->SetValue(on);
+  if (button->GetValue() == on) return;
+  if (on || !partner)
+    button->SetValue(on);
+  else
+    partner->SetValue(true);
 }
 
 unsigned VirtualKey(int k) {
@@ -841,9 +848,19 @@ void WxBackend::WindowCreated(CWnd* wnd) {
       break;
     }
     case Kind::Radio: {
-      // The layer keeps the groups; each native button stands alone.
-      auto* c =
-          new TemplateControl<wxRadioButton>(parent, wxID_ANY, text, r.GetPosition(), r.GetSize(), wxRB_SINGLE);
+      // The layer keeps the groups. A toolkit radio button cannot be cleared
+      // by itself, only by checking another of its group: each native button
+      // stands in a group of its own with a hidden partner, which takes the
+      // check when the layer clears the button.
+      auto* partner = new wxRadioButton(parent, wxID_ANY, wxEmptyString, r.GetPosition(), wxSize(0, 0), wxRB_GROUP);
+      partner->Hide();
+      partner->Bind(wxEVT_DESTROY, [h, partner](wxWindowDestroyEvent& e) {
+        if (WxBackend* b = WxBackend::Active(); b && e.GetEventObject() == partner)
+          if (MirrorRecord* m = b->Find(h); m && m->partner == partner) m->partner = nullptr;
+        e.Skip();
+      });
+      record->partner = partner;
+      auto* c = new TemplateControl<wxRadioButton>(parent, wxID_ANY, text, r.GetPosition(), r.GetSize());
       c->Bind(wxEVT_RADIOBUTTON, [h](wxCommandEvent&) {
         if (WxBackend* be = WxBackend::Active()) be->Post(h, BM_CLICK, 0, 0);
       });
@@ -915,6 +932,7 @@ void WxBackend::WindowDestroyed(HWND hwnd) {
   }
   if (w->IsTopLevel()) w->Hide();
   w->Destroy();
+  if (record->partner) record->partner->Destroy();
 }
 
 void WxBackend::Place(MirrorRecord& record, CWnd* wnd) {
@@ -1302,7 +1320,7 @@ void WxBackend::Sync(HWND hwnd) {
       SyncCheck(static_cast<wxCheckBox*>(w), m->kind, st->rect, wnd, text);
       break;
     case Kind::Radio:
-      SyncCheck(static_cast<wxRadioButton*>(w), m->kind, st->rect, wnd, text);
+      SyncCheck(static_cast<wxRadioButton*>(w), m->kind, st->rect, wnd, text, m->partner);
       break;
     case Kind::Progress: {
       auto* g = static_cast<wxGauge*>(w);
