@@ -22,7 +22,10 @@
 
 namespace {
 
-constexpr std::size_t kDecodeAhead = 3;
+// Files decoded ahead of the one merged. Two keep a run of large frames at
+// four planes (two decoding, the running result and the merge under way)
+// and are enough to keep the decoders ahead of the merges.
+constexpr std::size_t kDecodeAhead = 2;
 
 std::atomic<std::uint64_t> g_decodeAheadBudget{std::uint64_t{1} << 30};
 
