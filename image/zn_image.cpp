@@ -1,5 +1,7 @@
 #include "image/zn_image.h"
 
+#include <sys/mman.h>
+
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -69,6 +71,22 @@ std::size_t CZnImage::PlaneSize() const {
   return static_cast<std::size_t>(Stride()) * static_cast<std::size_t>(height);
 }
 
+namespace {
+
+// A large plane is first touched page by page; in 2 MiB pages that is 512
+// times fewer faults. The block's 2 MiB-aligned interior is offered to the
+// kernel's transparent large pages (a hint: nothing changes where they are
+// off or none is free).
+void AskForLargePages(BYTE* plane, std::uint64_t bytes) {
+  constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+  if (bytes < 4 * kLarge) return;
+  const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(plane) + kLarge - 1) & ~(kLarge - 1);
+  const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(plane) + bytes) & ~(kLarge - 1);
+  if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+}  // namespace
+
 BYTE* CZnImage::NewPlaneOf(int w, int h, bool zeroFill) {
   if (w < 0 || h < 0) throw std::bad_alloc();
   const std::uint64_t bytes =
@@ -77,6 +95,7 @@ BYTE* CZnImage::NewPlaneOf(int w, int h, bool zeroFill) {
   if (bytes > kMaxPlaneBytes) throw std::bad_alloc();
   // Even an empty geometry gets a real block, so a present plane is never null.
   BYTE* plane = new BYTE[bytes ? bytes : 1];
+  AskForLargePages(plane, bytes);
   if (zeroFill) std::memset(plane, 0, bytes ? bytes : 1);
   return plane;
 }
