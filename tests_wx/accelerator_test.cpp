@@ -49,22 +49,14 @@ class KeyFrame : public CFrameWnd {
   void OnNext() { ++nexts; }
 };
 
-class AcceleratorTest : public ::testing::Test {
+class AcceleratorTest : public lumareth::wx::testing::DesktopTest {
  protected:
   void SetUp() override {
-    ResetWindowSystem();
-    backend_ = std::make_unique<WxBackend>();
-    services_ = std::make_unique<lumareth::wx::DesktopServices>();
+    DesktopTest::SetUp();
     RegisterAccelerators(kFrameId, {{FVIRTKEY | FCONTROL, 'R', kRun},
                                     {FVIRTKEY | FCONTROL, 'L', kLocked},
                                     {FVIRTKEY, VK_F6, kNext},
                                     {FVIRTKEY | FSHIFT, VK_F6, kRun}});
-  }
-  void TearDown() override {
-    ResetWindowSystem();
-    services_.reset();
-    backend_.reset();
-    Settle(10);
   }
 
   // The frame with a list box and an edit, on screen.
@@ -99,8 +91,6 @@ class AcceleratorTest : public ::testing::Test {
   CListBox list_;
   CWnd edit_;
   CSliderCtrl slider_;
-  std::unique_ptr<WxBackend> backend_;
-  std::unique_ptr<lumareth::wx::DesktopServices> services_;
 };
 
 TEST_F(AcceleratorTest, KeysRunTheFramesCommandsOnceWhileANativeListHasTheFocus) {

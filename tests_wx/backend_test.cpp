@@ -118,20 +118,8 @@ class QualityDlg : public CDialog {
   void OnListDouble() { events.push_back("dblclk"); }
 };
 
-class WxBackendTest : public ::testing::Test {
+class WxBackendTest : public lumareth::wx::testing::DesktopTest {
  protected:
-  void SetUp() override {
-    ResetWindowSystem();
-    backend_ = std::make_unique<WxBackend>();
-    services_ = std::make_unique<lumareth::wx::DesktopServices>();
-  }
-  void TearDown() override {
-    ResetWindowSystem();
-    services_.reset();
-    backend_.reset();
-    Settle(10);
-  }
-
   // Makes the dialog modeless, shows it and waits until it is on screen.
   void Open(QualityDlg& dlg) {
     ASSERT_TRUE(dlg.Create(nullptr));
@@ -155,9 +143,6 @@ class WxBackendTest : public ::testing::Test {
     s->GetClientRect(&r);
     return OnScreen(Item(dlg, kSlider), wxPoint(SliderPosToPixel(*s, pos), r.Height() / 2));
   }
-
-  std::unique_ptr<WxBackend> backend_;
-  std::unique_ptr<lumareth::wx::DesktopServices> services_;
 };
 
 TEST_F(WxBackendTest, EveryWindowHasAWidgetAtItsPixelRectangle) {

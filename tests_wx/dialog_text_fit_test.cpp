@@ -79,22 +79,7 @@ bool ShowsText(wxWindow* w) {
          dynamic_cast<wxRadioButton*>(w) || dynamic_cast<wxStaticBox*>(w);
 }
 
-class DialogTextFitTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ResetWindowSystem();
-    backend_ = std::make_unique<WxBackend>();
-    services_ = std::make_unique<lumareth::wx::DesktopServices>();
-  }
-  void TearDown() override {
-    ResetWindowSystem();
-    services_.reset();
-    backend_.reset();
-    Settle(10);
-  }
-  std::unique_ptr<WxBackend> backend_;
-  std::unique_ptr<lumareth::wx::DesktopServices> services_;
-};
+class DialogTextFitTest : public lumareth::wx::testing::DesktopTest {};
 
 TEST_F(DialogTextFitTest, EveryTextOfEveryDialogShowsWholeWithoutToolkitWarnings) {
   ToolkitWarnings warnings;

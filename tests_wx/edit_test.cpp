@@ -95,20 +95,8 @@ bool IsToolkitEntry(wxWindow* w) {
   return entryType && isA && w && w->GetHandle() && isA(w->GetHandle(), entryType()) != 0;
 }
 
-class EditTest : public ::testing::Test {
+class EditTest : public lumareth::wx::testing::DesktopTest {
  protected:
-  void SetUp() override {
-    ResetWindowSystem();
-    backend_ = std::make_unique<WxBackend>();
-    services_ = std::make_unique<lumareth::wx::DesktopServices>();
-  }
-  void TearDown() override {
-    ResetWindowSystem();
-    services_.reset();
-    backend_.reset();
-    Settle(10);
-  }
-
   void Open(FieldsDlg& dlg) {
     ASSERT_TRUE(dlg.Create(nullptr));
     dlg.ShowWindow(SW_SHOW);
@@ -137,9 +125,6 @@ class EditTest : public ::testing::Test {
   static bool Holds(CDialog& dlg, int id, const std::string& text, std::pair<int, int> sel) {
     return WaitFor([&] { return dlg.GetDlgItemText(id) == text && Sel(dlg, id) == sel; });
   }
-
-  std::unique_ptr<WxBackend> backend_;
-  std::unique_ptr<lumareth::wx::DesktopServices> services_;
 };
 
 TEST_F(EditTest, EditsAreTheToolkitsEntriesShowingTheLayersState) {

@@ -83,19 +83,11 @@ struct GtkGeometry {
   }
 };
 
-class MenuBarTest : public ::testing::Test {
+class MenuBarTest : public lumareth::wx::testing::DesktopTest {
  protected:
   void SetUp() override {
-    ResetWindowSystem();
-    backend_ = std::make_unique<WxBackend>();
-    services_ = std::make_unique<lumareth::wx::DesktopServices>();
+    DesktopTest::SetUp();
     RegisterTestMenu();
-  }
-  void TearDown() override {
-    ResetWindowSystem();
-    services_.reset();
-    backend_.reset();
-    Settle(10);
   }
 
   // Makes the frame, shows it and waits until it is on screen.
@@ -112,9 +104,6 @@ class MenuBarTest : public ::testing::Test {
     auto* f = dynamic_cast<wxFrame*>(backend_->Widget(&frame));
     return f ? f->GetMenuBar() : nullptr;
   }
-
-  std::unique_ptr<WxBackend> backend_;
-  std::unique_ptr<lumareth::wx::DesktopServices> services_;
 };
 
 TEST_F(MenuBarTest, MenuBarShowsTheFramesMenuAsGiven) {

@@ -136,4 +136,17 @@ void Script::Tick() {
   busy_ = false;
 }
 
+void DesktopTest::SetUp() {
+  ui::ResetWindowSystem();
+  backend_ = std::make_unique<WxBackend>();
+  services_ = std::make_unique<DesktopServices>();
+}
+
+void DesktopTest::TearDown() {
+  ui::ResetWindowSystem();
+  services_.reset();
+  backend_.reset();
+  Settle(10);
+}
+
 }  // namespace lumareth::wx::testing

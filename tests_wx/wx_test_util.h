@@ -2,6 +2,7 @@
 // virtual display works, simulated input, and reading pixels off the screen.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <wx/window.h>
 #include <wx/image.h>
 
@@ -9,7 +10,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <vector>
+
+#include "platform/wx/backend.h"
+#include "platform/wx/services.h"
 
 namespace lumareth::wx::testing {
 
@@ -32,6 +37,16 @@ void PressKey(int wxKeyCode, int modifiers = 0);
 // Keys reach the window under the pointer when no window manager gives out
 // the keyboard: the pointer goes to the top-level window first.
 void PressKeyIn(wxWindow* topLevel, int wxKeyCode, int modifiers = 0);
+
+// A test on the desktop backend and services, over a window system made
+// anew for it and emptied after it.
+class DesktopTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::unique_ptr<WxBackend> backend_;
+  std::unique_ptr<DesktopServices> services_;
+};
 
 // A user's script that runs while the program waits in a loop of its own
 // (a modal dialog, a message box): each step runs on a timer tick, again on
