@@ -10,7 +10,7 @@
 // an output reused; the convolution writes into an output already there, as
 // ours does.
 // Run by hand:
-//   build/bench/primitives_bench [repeats]
+//   build/bench/primitives_bench [repeats] [part of a case's name]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -165,7 +165,9 @@ int main(int argc, char** argv) {
   cases.back().resize = false;
 #endif
 
+  const std::string only = argc > 2 ? argv[2] : "";
   for (const Primitive& c : cases) {
+    if (c.name.find(only) == std::string::npos) continue;
     int w = 0, h = 0;
     const double one = TimedOn(1, repeats, frame, c.setup, c.work, &w, &h);
     std::printf("%-42s %9.2f ms %6.2f x memcpy (result %d x %d)\n", c.name.c_str(), one * 1e3, one / copy, w, h);
