@@ -157,14 +157,30 @@ std::size_t AcrossBaseline(const BYTE* row, const ColumnOffsets* at, const float
   return n;
 }
 
-// Two pixels of a row (at byte offsets a and b) in eight float lanes.
-__attribute__((target("avx2"))) __m256 PixelPair(const BYTE* row, std::uint32_t a, std::uint32_t b) {
-  const __m128i bytes =
-      _mm_insert_epi32(_mm_cvtsi32_si128(static_cast<int>(Load32(row + a))), static_cast<int>(Load32(row + b)), 1);
-  return _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes));
+// The pixels at byte offsets a and a + 3 of a row and those at b and b + 3,
+// from eight bytes read at each: first the two at a and b, then the two
+// after them, each in eight float lanes (four per pixel, the fourth one
+// the next byte).
+struct PixelPairs {
+  __m256 first;
+  __m256 second;
+};
+
+__attribute__((target("avx2"))) PixelPairs NeighbourPairs(const BYTE* row, std::uint32_t a, std::uint32_t b) {
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, 3, 8, 9, 10, 11, 3, 4, 5, 6, 11, 12, 13, 14);
+  std::uint64_t eightA, eightB;
+  std::memcpy(&eightA, row + a, 8);
+  std::memcpy(&eightB, row + b, 8);
+  const __m128i bytes = _mm_shuffle_epi8(
+      _mm_insert_epi64(_mm_cvtsi64_si128(static_cast<long long>(eightA)), static_cast<long long>(eightB), 1), spread);
+  return {_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes)),
+          _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_unpackhi_epi64(bytes, bytes)))};
 }
 
-// The same two pixels at a time in eight lanes, compacted to six values.
+// The across values two pixels at a time in eight lanes, compacted to six
+// values. For columns [0, n) whose second pixel is the one after the
+// first, and eight bytes from the first lie in the row. One line is fetched
+// ahead per pixel: both from one row when both name it.
 __attribute__((target("avx2"))) std::size_t AcrossAvx2(const BYTE* row, const ColumnOffsets* at, const float* e,
                                                         const float* d, std::size_t n, float* h, const BYTE* aheadA,
                                                         const BYTE* aheadB) {
@@ -172,11 +188,10 @@ __attribute__((target("avx2"))) std::size_t AcrossAvx2(const BYTE* row, const Co
   std::size_t j = 0;
   for (; j + 2 <= n; j += 2) {
     FetchAhead(aheadA + at[j].first);
-    FetchAhead(aheadB + at[j].first);
-    FetchAhead(aheadA + at[j + 1].first);
     FetchAhead(aheadB + at[j + 1].first);
-    const __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(e + 4 * j), PixelPair(row, at[j].first, at[j + 1].first)),
-                                   _mm256_mul_ps(_mm256_loadu_ps(d + 4 * j), PixelPair(row, at[j].second, at[j + 1].second)));
+    const PixelPairs p = NeighbourPairs(row, at[j].first, at[j + 1].first);
+    const __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(e + 4 * j), p.first),
+                                   _mm256_mul_ps(_mm256_loadu_ps(d + 4 * j), p.second));
     _mm256_storeu_ps(h + 3 * j, _mm256_permutevar8x32_ps(v, compact));
   }
   return j;
@@ -275,6 +290,10 @@ class BilinearRows {
       e_.insert(e_.end(), 4, static_cast<float>(1 - tx.d));
       d_.insert(d_.end(), 4, static_cast<float>(tx.d));
     }
+    // The leading columns whose first pixel lies at least two before the
+    // row's end: their second pixel is the next one, and eight bytes from
+    // the first stay inside the row.
+    while (neighbourColumns_ < columns.size() && columns[neighbourColumns_].i0 <= w - 3) ++neighbourColumns_;
     // Two spare values: the stores of the across pass spill past the row.
     for (Slot& slot : slots_) slot.across.resize(bytes_ + 2);
   }
@@ -346,13 +365,14 @@ class BilinearRows {
     const std::size_t n = columns_.size();
     std::size_t j = 0;
 #ifdef __SSE2__
-    // Four bytes are read at each pixel: safe but at the last pixel of the
-    // last row of a plane without padding.
-    if (r < lastRow_ || padded_) {
-      const BYTE* a = aheadA ? aheadA : row;
-      const BYTE* b = aheadB ? aheadB : row;
-      j = avx2_ ? AcrossAvx2(row, offsets_.data(), e_.data(), d_.data(), n, h, a, b)
-                : AcrossBaseline(row, offsets_.data(), e_.data(), d_.data(), n, h, a, b);
+    const BYTE* a = aheadA ? aheadA : row;
+    const BYTE* b = aheadB ? aheadB : row;
+    if (avx2_) {
+      j = AcrossAvx2(row, offsets_.data(), e_.data(), d_.data(), neighbourColumns_, h, a, b);
+    } else if (r < lastRow_ || padded_) {
+      // Four bytes are read at each pixel: safe but at the last pixel of
+      // the last row of a plane without padding.
+      j = AcrossBaseline(row, offsets_.data(), e_.data(), d_.data(), n, h, a, b);
     }
 #else
     (void)aheadA;
@@ -376,6 +396,7 @@ class BilinearRows {
   const std::vector<Tap>& columns_;
   std::size_t bytes_;
   std::vector<ColumnOffsets> offsets_;
+  std::size_t neighbourColumns_ = 0;
   std::vector<float> e_;  // 1 − dx, four lanes per column
   std::vector<float> d_;  // dx, four lanes per column
   Slot slots_[2];
