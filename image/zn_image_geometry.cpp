@@ -131,6 +131,10 @@ std::uint32_t Load32(const BYTE* p) {
 // Asks for the cache line holding p ahead of its use.
 void FetchAhead(const BYTE* p) { __builtin_prefetch(p, 0, 3); }
 
+// How near a whole number the single-precision bilinear value may lie before
+// the byte is computed by the definition instead.
+constexpr float kNear = 1.0f / (1 << 12);
+
 // The across values of pixels [0, n) of one source row, in single precision:
 // h[3j + k] = e_j × P0[k] + d_j × P1[k], with P0 and P1 the pixels at the
 // offsets of column j and e_j, d_j the four-lane weights at 4j. Four bytes
@@ -200,8 +204,6 @@ __attribute__((target("avx2"))) std::size_t AcrossAvx2(const BYTE* row, const Co
 // The down pass over bytes [0, bytes) in runs of 16: V = ey × H0 + dy × H1,
 // truncated and packed; a byte whose V lies within kNear of a whole number
 // is rewritten by exact(at). Returns where it stopped.
-constexpr float kNear = 1.0f / (1 << 12);
-
 template <typename Exact>
 std::size_t DownBaseline(const float* h0, const float* h1, float ey, float dy, std::size_t bytes, BYTE* out,
                          Exact exact) {
@@ -339,10 +341,6 @@ class BilinearRows {
   }
 
  private:
-#ifndef __SSE2__
-  static constexpr float kNear = 1.0f / (1 << 12);
-#endif
-
   struct Slot {
     int row = -1;
     std::vector<float> across;
