@@ -6,11 +6,12 @@
 // primitive runs its rows in bands, the time on every core follows. Where
 // OpenCV is built in, its equivalent on one thread is timed too and the
 // ratios to it printed: for the resizes with a fresh output (ours makes a
-// fresh plane, and the first touch of every page counts) and with
-// an output reused; the convolution writes into an output already there, as
-// ours does.
+// fresh plane, and the first touch of every page counts), with an output
+// reused, and with a fresh output from a source made each run as ours is
+// (not one the runs before kept in the cache); the convolution writes into
+// an output already there, as ours does.
 // Run by hand:
-//   build/bench/primitives_bench [repeats]
+//   build/bench/primitives_bench [repeats] [part of a case's name]
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +75,26 @@ double OpenCvBest(int repeats, const std::vector<BYTE>& frame, const CvOp& op, b
   for (int i = 0; i < repeats; ++i) {
     cv::Mat fresh;
     cv::Mat& dst = reuseOutput ? kept : fresh;
+    const auto start = Clock::now();
+    op(src, dst);
+    best = std::min(best, Seconds(start));
+  }
+  return best;
+}
+
+// The same from a source made as ours is, each run: a fresh image of the
+// frame and the case's setup (untimed), OpenCV reading the plane ours reads
+// (the base where the setup made one). The frame the runs above read again
+// and again may stay in the cache; this source comes in as ours does.
+double OpenCvFromOurSource(int repeats, const std::vector<BYTE>& frame, const Work& setup, const CvOp& op) {
+  double best = 1e30;
+  for (int i = 0; i < repeats; ++i) {
+    CZnImage image(kWidth, kHeight);
+    std::memcpy(image.pixels, frame.data(), frame.size());
+    if (setup) setup(image);
+    const cv::Mat src(kHeight, kWidth, CV_8UC3, image.basePixels ? image.basePixels : image.pixels,
+                      CZnImage::StrideOf(kWidth));
+    cv::Mat dst;
     const auto start = Clock::now();
     op(src, dst);
     best = std::min(best, Seconds(start));
@@ -165,7 +186,9 @@ int main(int argc, char** argv) {
   cases.back().resize = false;
 #endif
 
+  const std::string only = argc > 2 ? argv[2] : "";
   for (const Primitive& c : cases) {
+    if (c.name.find(only) == std::string::npos) continue;
     int w = 0, h = 0;
     const double one = TimedOn(1, repeats, frame, c.setup, c.work, &w, &h);
     std::printf("%-42s %9.2f ms %6.2f x memcpy (result %d x %d)\n", c.name.c_str(), one * 1e3, one / copy, w, h);
@@ -176,15 +199,18 @@ int main(int argc, char** argv) {
     }
 #ifdef LUMARETH_BENCH_OPENCV
     for (const auto& [name, op] : c.yardsticks) {
-      for (const bool reuse : {false, true}) {
-        if (!reuse && !c.resize) continue;
-        const std::string label = name + (!c.resize ? "" : reuse ? ", output reused" : ", fresh output");
-        const double cv = OpenCvBest(repeats, frame, op, reuse);
+      auto report = [&](const std::string& label, double cv) {
         std::printf("  OpenCV %-33s %9.2f ms %6.2f x memcpy; ours %.2f x it on 1 thread", label.c_str(), cv * 1e3,
                     cv / copy, one / cv);
         if (c.banded) std::printf(", %.2f x on every core", all / cv);
         std::printf("\n");
+      };
+      for (const bool reuse : {false, true}) {
+        if (!reuse && !c.resize) continue;
+        report(name + (!c.resize ? "" : reuse ? ", output reused" : ", fresh output"),
+               OpenCvBest(repeats, frame, op, reuse));
       }
+      if (c.resize) report(name + ", source as ours", OpenCvFromOurSource(repeats, frame, c.setup, op));
     }
 #endif
   }

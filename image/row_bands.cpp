@@ -15,7 +15,19 @@ constexpr unsigned kMaxBands = 16;
 // more than they save.
 std::atomic<int> g_threads{0};
 std::atomic<std::size_t> g_minPixels{RowBandLimits{}.minPixels};
+std::atomic<bool> g_wideVectors{true};
 }  // namespace
+
+bool SetWideVectorsAllowed(bool allowed) { return g_wideVectors.exchange(allowed); }
+
+bool UseAvx2() {
+#if defined(__x86_64__) || defined(__i386__)
+  static const bool present = __builtin_cpu_supports("avx2");
+  return present && g_wideVectors.load();
+#else
+  return false;
+#endif
+}
 
 RowBandLimits SetRowBandLimits(RowBandLimits limits) {
   return {g_threads.exchange(std::max(0, limits.threads)), g_minPixels.exchange(limits.minPixels)};

@@ -27,4 +27,13 @@ struct RowBandLimits {
 // band runs.
 RowBandLimits SetRowBandLimits(RowBandLimits limits);
 
+// Whether the pixel loops may take the wider vector instructions they find
+// on this processor at run time (true by default). Either way they write the
+// same bytes; tests turn it off to check the baseline loops too. Set it
+// while no band runs; the previous setting is handed back.
+bool SetWideVectorsAllowed(bool allowed);
+
+// True when the wide loops are allowed and the processor has AVX2.
+bool UseAvx2();
+
 }  // namespace lumareth::image

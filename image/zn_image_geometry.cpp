@@ -14,7 +14,7 @@
 #include <vector>
 
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "image/pixel_math.h"
@@ -115,134 +115,288 @@ BYTE BilinearByte(const BYTE* row0, const BYTE* row1, const Tap& tx, double dy, 
   return ChannelFromReal(w01 * p01 + w10 * p10 + w11 * p11 + w00 * p00);
 }
 
+// Source byte offsets of the two pixels an output pixel reads along a row
+// (a plane holds at most 2^31 bytes, so they fit 32 bits).
+struct ColumnOffsets {
+  std::uint32_t first;
+  std::uint32_t second;
+};
+
+std::uint32_t Load32(const BYTE* p) {
+  std::uint32_t four;
+  std::memcpy(&four, p, 4);
+  return four;
+}
+
+// Asks for the cache line holding p ahead of its use.
+void FetchAhead(const BYTE* p) { __builtin_prefetch(p, 0, 3); }
+
+// How near a whole number the single-precision bilinear value may lie before
+// the byte is computed by the definition instead.
+constexpr float kNear = 1.0f / (1 << 12);
+
+// The across values of pixels [0, n) of one source row, in single precision:
+// h[3j + k] = e_j × P0[k] + d_j × P1[k], with P0 and P1 the pixels at the
+// offsets of column j and e_j, d_j the four-lane weights at 4j. Four bytes
+// are read at each source pixel (the caller knows one more byte follows it)
+// and four values stored per pixel, the fourth overwritten by the next one:
+// h holds two spare values. The lines of `aheadA` and `aheadB` at the same
+// columns are fetched meanwhile, for the next output row. Returns how many
+// pixels it did.
+#ifdef __SSE2__
+std::size_t AcrossBaseline(const BYTE* row, const ColumnOffsets* at, const float* e, const float* d, std::size_t n,
+                           float* h, const BYTE* aheadA, const BYTE* aheadB) {
+  const __m128i zero = _mm_setzero_si128();
+  auto pixel = [&](std::uint32_t offset) {
+    const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(Load32(row + offset))), zero);
+    return _mm_cvtepi32_ps(_mm_unpacklo_epi16(b, zero));
+  };
+  for (std::size_t j = 0; j < n; ++j) {
+    FetchAhead(aheadA + at[j].first);
+    FetchAhead(aheadB + at[j].first);
+    const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_loadu_ps(e + 4 * j), pixel(at[j].first)),
+                                _mm_mul_ps(_mm_loadu_ps(d + 4 * j), pixel(at[j].second)));
+    _mm_storeu_ps(h + 3 * j, v);
+  }
+  return n;
+}
+
+// The pixels at byte offsets a and a + 3 of a row and those at b and b + 3,
+// from eight bytes read at each: first the two at a and b, then the two
+// after them, each in eight float lanes (four per pixel, the fourth one
+// the next byte).
+struct PixelPairs {
+  __m256 first;
+  __m256 second;
+};
+
+__attribute__((target("avx2"))) PixelPairs NeighbourPairs(const BYTE* row, std::uint32_t a, std::uint32_t b) {
+  const __m128i spread = _mm_setr_epi8(0, 1, 2, 3, 8, 9, 10, 11, 3, 4, 5, 6, 11, 12, 13, 14);
+  std::uint64_t eightA, eightB;
+  std::memcpy(&eightA, row + a, 8);
+  std::memcpy(&eightB, row + b, 8);
+  const __m128i bytes = _mm_shuffle_epi8(
+      _mm_insert_epi64(_mm_cvtsi64_si128(static_cast<long long>(eightA)), static_cast<long long>(eightB), 1), spread);
+  return {_mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(bytes)),
+          _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(_mm_unpackhi_epi64(bytes, bytes)))};
+}
+
+// The across values two pixels at a time in eight lanes, compacted to six
+// values. For columns [0, n) whose second pixel is the one after the
+// first, and eight bytes from the first lie in the row. One line is fetched
+// ahead per pixel: both from one row when both name it.
+__attribute__((target("avx2"))) std::size_t AcrossAvx2(const BYTE* row, const ColumnOffsets* at, const float* e,
+                                                        const float* d, std::size_t n, float* h, const BYTE* aheadA,
+                                                        const BYTE* aheadB) {
+  const __m256i compact = _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7);
+  std::size_t j = 0;
+  for (; j + 2 <= n; j += 2) {
+    FetchAhead(aheadA + at[j].first);
+    FetchAhead(aheadB + at[j + 1].first);
+    const PixelPairs p = NeighbourPairs(row, at[j].first, at[j + 1].first);
+    const __m256 v = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(e + 4 * j), p.first),
+                                   _mm256_mul_ps(_mm256_loadu_ps(d + 4 * j), p.second));
+    _mm256_storeu_ps(h + 3 * j, _mm256_permutevar8x32_ps(v, compact));
+  }
+  return j;
+}
+
+// The down pass over bytes [0, bytes) in runs of 16: V = ey × H0 + dy × H1,
+// truncated and packed; a byte whose V lies within kNear of a whole number
+// is rewritten by exact(at). Returns where it stopped.
+template <typename Exact>
+std::size_t DownBaseline(const float* h0, const float* h1, float ey, float dy, std::size_t bytes, BYTE* out,
+                         Exact exact) {
+  const __m128 vdy = _mm_set1_ps(dy), vey = _mm_set1_ps(ey);
+  const __m128 low = _mm_set1_ps(kNear), high = _mm_set1_ps(1 - kNear);
+  std::size_t b = 0;
+  for (; b + 16 <= bytes; b += 16) {
+    __m128i t[4];
+    unsigned near = 0;
+    for (int g = 0; g < 4; ++g) {
+      const __m128 v = _mm_add_ps(_mm_mul_ps(vey, _mm_loadu_ps(h0 + b + 4 * g)),
+                                  _mm_mul_ps(vdy, _mm_loadu_ps(h1 + b + 4 * g)));
+      t[g] = _mm_cvttps_epi32(v);
+      const __m128 f = _mm_sub_ps(v, _mm_cvtepi32_ps(t[g]));
+      near |= static_cast<unsigned>(_mm_movemask_ps(_mm_or_ps(_mm_cmplt_ps(f, low), _mm_cmpgt_ps(f, high))))
+              << (4 * g);
+    }
+    const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(t[0], t[1]), _mm_packs_epi32(t[2], t[3]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b), packed);
+    for (; near != 0; near &= near - 1) {
+      const std::size_t at = b + static_cast<std::size_t>(__builtin_ctz(near));
+      out[at] = exact(at);
+    }
+  }
+  return b;
+}
+
+// The same in runs of 32.
+template <typename Exact>
+__attribute__((target("avx2"))) std::size_t DownAvx2(const float* h0, const float* h1, float ey, float dy,
+                                                     std::size_t bytes, BYTE* out, Exact exact) {
+  const __m256 vdy = _mm256_set1_ps(dy), vey = _mm256_set1_ps(ey);
+  const __m256 low = _mm256_set1_ps(kNear), high = _mm256_set1_ps(1 - kNear);
+  // The packs work within 128-bit halves: this puts the four-byte groups
+  // back in order.
+  const __m256i order = _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7);
+  std::size_t b = 0;
+  for (; b + 32 <= bytes; b += 32) {
+    __m256i t[4];
+    unsigned near = 0;
+    for (int g = 0; g < 4; ++g) {
+      const __m256 v = _mm256_add_ps(_mm256_mul_ps(vey, _mm256_loadu_ps(h0 + b + 8 * g)),
+                                     _mm256_mul_ps(vdy, _mm256_loadu_ps(h1 + b + 8 * g)));
+      t[g] = _mm256_cvttps_epi32(v);
+      const __m256 f = _mm256_sub_ps(v, _mm256_cvtepi32_ps(t[g]));
+      const __m256 outside = _mm256_or_ps(_mm256_cmp_ps(f, low, _CMP_LT_OQ), _mm256_cmp_ps(f, high, _CMP_GT_OQ));
+      near |= static_cast<unsigned>(_mm256_movemask_ps(outside)) << (8 * g);
+    }
+    const __m256i packed = _mm256_packus_epi16(_mm256_packs_epi32(t[0], t[1]), _mm256_packs_epi32(t[2], t[3]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + b), _mm256_permutevar8x32_epi32(packed, order));
+    for (; near != 0; near &= near - 1) {
+      const std::size_t at = b + static_cast<std::size_t>(__builtin_ctz(near));
+      out[at] = exact(at);
+    }
+  }
+  return b;
+}
+#endif
+
 // Output rows of the bilinear interpolation of `src` (w × h) along the
 // column taps, computed apart in single precision: first across, each source
 // row once into H = (1 − dx) × P0 + dx × P1 per output byte (kept for the
 // next output row, which mostly reads the same source rows), then down,
-// V = (1 − dy) × H0 + dy × H1, over contiguous bytes, four at a time.
+// V = (1 − dy) × H0 + dy × H1, over contiguous bytes. A reduction reads only
+// the source rows its output rows need; those of the next output row are
+// fetched into the cache while the current one is computed.
 //
 // V is not the defined sum, but it lies within 10^-4 of it: the weights
 // rounded to single precision and six single roundings, each at most 2^-24
 // relative on values up to 255, against the defined sum's own few 2^-53.
 // So where V is at least 2^-12 away from a whole number both truncate
 // alike; nearer a whole number (a flat area, an output pixel right on a
-// source pixel) the byte is computed by the definition instead.
+// source pixel) the byte is computed by the definition instead. The AVX2
+// loops, taken where the processor has them, do the same operations in
+// wider registers: the bytes do not depend on the path.
 class BilinearRows {
  public:
   BilinearRows(const BYTE* src, int w, int h, const std::vector<Tap>& columns)
       : src_(src), stride_(CZnImage::StrideOf(w)), lastRow_(h - 1), padded_(stride_ > w * kPixel),
-        columns_(columns), bytes_(columns.size() * kPixel) {
-    weights_.reserve(columns.size());
+        avx2_(lumareth::image::UseAvx2()), columns_(columns), bytes_(columns.size() * kPixel) {
+    offsets_.reserve(columns.size());
+    e_.reserve(4 * columns.size());
+    d_.reserve(4 * columns.size());
     for (const Tap& tx : columns) {
-      const float e = static_cast<float>(1 - tx.d), d = static_cast<float>(tx.d);
-      weights_.push_back(ColumnWeights{{e, e, e, e}, {d, d, d, d}});
+      offsets_.push_back({static_cast<std::uint32_t>(tx.i0) * kPixel, static_cast<std::uint32_t>(tx.i1) * kPixel});
+      e_.insert(e_.end(), 4, static_cast<float>(1 - tx.d));
+      d_.insert(d_.end(), 4, static_cast<float>(tx.d));
     }
-    // One spare value: each pixel's four-lane store spills one past it.
-    for (Slot& slot : slots_) slot.across.resize(bytes_ + 1);
+    // The leading columns whose first pixel lies at least two before the
+    // row's end: their second pixel is the next one, and eight bytes from
+    // the first stay inside the row.
+    while (neighbourColumns_ < columns.size() && columns[neighbourColumns_].i0 <= w - 3) ++neighbourColumns_;
+    // Two spare values: the stores of the across pass spill past the row.
+    for (Slot& slot : slots_) slot.across.resize(bytes_ + 2);
+  }
+
+  // The 3 × newWidth pixel bytes of output row i of those the row taps
+  // give.
+  void Row(const std::vector<Tap>& rows, int i, BYTE* out) {
+    const std::size_t at = static_cast<std::size_t>(i);
+    Row(rows[at], at + 1 < rows.size() ? &rows[at + 1] : nullptr, out);
   }
 
   // The 3 × newWidth pixel bytes of the output row between source rows
-  // ty.i0 and ty.i1.
-  void Row(const Tap& ty, BYTE* out) {
-    const float* h0 = Across(ty.i0, ty.i1);
-    const float* h1 = Across(ty.i1, ty.i0);
+  // ty.i0 and ty.i1; `next` is the output row written after it, if any.
+  void Row(const Tap& ty, const Tap* next, BYTE* out) {
+    // The source rows the next output row reads that no slot will hold,
+    // fetched while this row's across values are computed (by both, or
+    // by the one computed if a slot holds the other).
+    const BYTE* ahead[2] = {nullptr, nullptr};
+    int count = 0;
+    if (next) {
+      for (const int r : {next->i0, next->i1})
+        if (r != ty.i0 && r != ty.i1 && (count == 0 || r != next->i0)) ahead[count++] = RowAt(r);
+    }
+    const bool both = !Holds(ty.i0) && !Holds(ty.i1) && ty.i0 != ty.i1;
+    const float* h0 = Across(ty.i0, ty.i1, ahead[0], both ? ahead[0] : ahead[1]);
+    const float* h1 = Across(ty.i1, ty.i0, both ? ahead[1] : ahead[0], ahead[1]);
     const float dy = static_cast<float>(ty.d), ey = static_cast<float>(1 - ty.d);
-    const BYTE* row0 = src_ + OffsetOf(stride_, 0, ty.i0);
-    const BYTE* row1 = src_ + OffsetOf(stride_, 0, ty.i1);
+    const BYTE* row0 = RowAt(ty.i0);
+    const BYTE* row1 = RowAt(ty.i1);
+    auto exact = [&](std::size_t at) {
+      return BilinearByte(row0, row1, columns_[at / kPixel], ty.d, static_cast<int>(at % kPixel));
+    };
     std::size_t b = 0;
 #ifdef __SSE2__
-    const __m128 vdy = _mm_set1_ps(dy), vey = _mm_set1_ps(ey);
-    const __m128 low = _mm_set1_ps(kMargin), high = _mm_set1_ps(1 - kMargin);
-    for (; b + 16 <= bytes_; b += 16) {
-      __m128i t[4];
-      int near = 0;
-      for (int g = 0; g < 4; ++g) {
-        const __m128 v = _mm_add_ps(_mm_mul_ps(vey, _mm_loadu_ps(h0 + b + 4 * g)),
-                                    _mm_mul_ps(vdy, _mm_loadu_ps(h1 + b + 4 * g)));
-        t[g] = _mm_cvttps_epi32(v);
-        const __m128 f = _mm_sub_ps(v, _mm_cvtepi32_ps(t[g]));
-        near |= _mm_movemask_ps(_mm_or_ps(_mm_cmplt_ps(f, low), _mm_cmpgt_ps(f, high))) << (4 * g);
-      }
-      const __m128i bytes = _mm_packus_epi16(_mm_packs_epi32(t[0], t[1]), _mm_packs_epi32(t[2], t[3]));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + b), bytes);
-      for (; near != 0; near &= near - 1) {
-        const std::size_t at = b + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(near)));
-        out[at] = Exact(row0, row1, at, ty.d);
-      }
-    }
+    b = avx2_ ? DownAvx2(h0, h1, ey, dy, bytes_, out, exact) : DownBaseline(h0, h1, ey, dy, bytes_, out, exact);
 #endif
     for (; b < bytes_; ++b) {
       const float v = ey * h0[b] + dy * h1[b];
       const int t = static_cast<int>(v);
       const float f = v - static_cast<float>(t);
-      out[b] = f < kMargin || f > 1 - kMargin ? Exact(row0, row1, b, ty.d) : static_cast<BYTE>(t);
+      out[b] = f < kNear || f > 1 - kNear ? exact(b) : static_cast<BYTE>(t);
     }
   }
 
  private:
-  static constexpr float kMargin = 1.0f / (1 << 12);
-
-  struct alignas(16) ColumnWeights {
-    float e[4];  // 1 − dx
-    float d[4];  // dx
-  };
   struct Slot {
     int row = -1;
     std::vector<float> across;
   };
 
-  BYTE Exact(const BYTE* row0, const BYTE* row1, std::size_t at, double dy) const {
-    return BilinearByte(row0, row1, columns_[at / kPixel], dy, static_cast<int>(at % kPixel));
-  }
+  const BYTE* RowAt(int r) const { return src_ + OffsetOf(stride_, 0, r); }
+
+  bool Holds(int r) const { return slots_[0].row == r || slots_[1].row == r; }
 
   // The across values of source row r, computed unless one of the two
-  // slots holds them; the slot holding row `keep` is not taken.
-  const float* Across(int r, int keep) {
+  // slots holds them; the slot holding row `keep` is not taken. The rows
+  // `aheadA` and `aheadB` (null: none) are fetched meanwhile.
+  const float* Across(int r, int keep, const BYTE* aheadA, const BYTE* aheadB) {
     for (Slot& slot : slots_)
       if (slot.row == r) return slot.across.data();
     Slot& slot = slots_[0].row == keep ? slots_[1] : slots_[0];
     slot.row = r;
-    const BYTE* row = src_ + OffsetOf(stride_, 0, r);
+    const BYTE* row = RowAt(r);
     float* h = slot.across.data();
     const std::size_t n = columns_.size();
     std::size_t j = 0;
 #ifdef __SSE2__
-    // Four bytes are read at each pixel: safe but at the last pixel of the
-    // last row of a plane without padding.
-    if (r < lastRow_ || padded_) {
-      const __m128i zero = _mm_setzero_si128();
-      auto pixel = [&](std::size_t x) {
-        std::int32_t four;
-        std::memcpy(&four, row + x * kPixel, 4);
-        const __m128i b = _mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero);
-        return _mm_cvtepi32_ps(_mm_unpacklo_epi16(b, zero));
-      };
-      for (; j < n; ++j) {
-        const Tap& tx = columns_[j];
-        const ColumnWeights& cw = weights_[j];
-        const __m128 v = _mm_add_ps(_mm_mul_ps(_mm_load_ps(cw.e), pixel(static_cast<std::size_t>(tx.i0))),
-                                    _mm_mul_ps(_mm_load_ps(cw.d), pixel(static_cast<std::size_t>(tx.i1))));
-        _mm_storeu_ps(h + j * kPixel, v);
-      }
+    const BYTE* a = aheadA ? aheadA : row;
+    const BYTE* b = aheadB ? aheadB : row;
+    if (avx2_) {
+      j = AcrossAvx2(row, offsets_.data(), e_.data(), d_.data(), neighbourColumns_, h, a, b);
+    } else if (r < lastRow_ || padded_) {
+      // Four bytes are read at each pixel: safe but at the last pixel of
+      // the last row of a plane without padding.
+      j = AcrossBaseline(row, offsets_.data(), e_.data(), d_.data(), n, h, a, b);
     }
+#else
+    (void)aheadA;
+    (void)aheadB;
 #endif
     for (; j < n; ++j) {
-      const Tap& tx = columns_[j];
-      const float e = weights_[j].e[0], d = weights_[j].d[0];
-      const BYTE* p0 = row + tx.i0 * kPixel;
-      const BYTE* p1 = row + tx.i1 * kPixel;
-      for (int k = 0; k < kPixel; ++k) h[j * kPixel + k] = e * static_cast<float>(p0[k]) + d * static_cast<float>(p1[k]);
+      const float e = e_[4 * j], d = d_[4 * j];
+      const BYTE* p0 = row + offsets_[j].first;
+      const BYTE* p1 = row + offsets_[j].second;
+      for (int k = 0; k < kPixel; ++k)
+        h[j * kPixel + k] = e * static_cast<float>(p0[k]) + d * static_cast<float>(p1[k]);
     }
-    return slot.across.data();
+    return h;
   }
 
   const BYTE* src_;
   int stride_;
   int lastRow_;
   bool padded_;
+  bool avx2_;
   const std::vector<Tap>& columns_;
   std::size_t bytes_;
-  std::vector<ColumnWeights> weights_;
+  std::vector<ColumnOffsets> offsets_;
+  std::size_t neighbourColumns_ = 0;
+  std::vector<float> e_;  // 1 − dx, four lanes per column
+  std::vector<float> d_;  // dx, four lanes per column
   Slot slots_[2];
 };
 
@@ -271,14 +425,16 @@ void ZeroRows(BYTE* plane, int newWidth, int newHeight) {
 }
 
 // Row i of a nearest-neighbour resize: the source pixels at the column
-// offsets (bytes) of source row rows[i]. Consecutive output rows reading
-// the same source row are copies of each other.
+// offsets (bytes) of source row rows[i], copied four bytes at a time. While
+// a row is copied, the lines the next output row reads are fetched into the
+// cache. Consecutive output rows reading the same source row are copies of
+// each other.
 class NearestRows {
  public:
   NearestRows(const BYTE* src, int w, int h, const std::vector<int>& columns, const std::vector<int>& rows)
       : src_(src), stride_(CZnImage::StrideOf(w)), lastRow_(h - 1), rows_(rows) {
     offsets_.reserve(columns.size());
-    for (int x : columns) offsets_.push_back(static_cast<std::size_t>(x) * kPixel);
+    for (int x : columns) offsets_.push_back(static_cast<std::uint32_t>(x) * kPixel);
     // Four bytes may be read from a pixel when one more byte follows it in
     // the plane: always but at the last pixel of the last row of a plane
     // without padding.
@@ -286,30 +442,38 @@ class NearestRows {
   }
 
   void operator()(int i, BYTE* out) {
-    const int sr = rows_[static_cast<std::size_t>(i)];
+    const std::size_t at = static_cast<std::size_t>(i);
+    const int sr = rows_[at];
     const std::size_t bytes = offsets_.size() * kPixel;
     if (previousOut_ && previousRow_ == sr) {
       std::memcpy(out, previousOut_, bytes);
     } else {
-      const BYTE* row = src_ + OffsetOf(stride_, 0, sr);
+      const BYTE* row = RowAt(sr);
+      const BYTE* ahead = at + 1 < rows_.size() && rows_[at + 1] != sr ? RowAt(rows_[at + 1]) : row;
+      const std::uint32_t* offsets = offsets_.data();
       const std::size_t n = offsets_.size();
       std::size_t j = 0;
       if (sr < lastRow_ || lastRowSafe_) {
-        // Four bytes at a time; the fourth is overwritten by the next pixel.
-        for (; j + 1 < n; ++j) std::memcpy(out + j * kPixel, row + offsets_[j], 4);
+        // The fourth byte of each pixel is overwritten by the next one.
+        for (; j + 1 < n; ++j) {
+          FetchAhead(ahead + offsets[j]);
+          std::memcpy(out + j * kPixel, row + offsets[j], 4);
+        }
       }
-      for (; j < n; ++j) CopyPixel(out + j * kPixel, row + offsets_[j]);
+      for (; j < n; ++j) CopyPixel(out + j * kPixel, row + offsets[j]);
     }
     previousOut_ = out;
     previousRow_ = sr;
   }
 
  private:
+  const BYTE* RowAt(int r) const { return src_ + OffsetOf(stride_, 0, r); }
+
   const BYTE* src_;
   int stride_;
   int lastRow_;
   const std::vector<int>& rows_;
-  std::vector<std::size_t> offsets_;
+  std::vector<std::uint32_t> offsets_;  // a plane holds at most 2^31 bytes
   bool lastRowSafe_;
   const BYTE* previousOut_ = nullptr;
   int previousRow_ = -1;
@@ -542,7 +706,7 @@ void CZnImage::ScaleBilinear(int newWidth, int newHeight) {
   const std::vector<Tap> rows = BilinearTaps(newHeight, height);
   const BilinearRows prototype(basePixels, width, height, columns);
   FillRows(plane.get(), newWidth, newHeight, [&] {
-    return [rowsOf = prototype, &rows](int i, BYTE* out) mutable { rowsOf.Row(rows[static_cast<std::size_t>(i)], out); };
+    return [rowsOf = prototype, &rows](int i, BYTE* out) mutable { rowsOf.Row(rows, i, out); };
   });
   for (int i = 0; i < newHeight; ++i) ProgressStep();
   TakeResizedPixels(plane.release(), newWidth, newHeight);
@@ -691,7 +855,7 @@ void CZnImage::ResizeBilinear(int newWidth, int newHeight) {
   // rows below done and the rest black, as in one pass. The scratch rows
   // and a first row writer are made before the picture changes.
   const int blockRows = std::max(1, static_cast<int>(kBlockPixels / static_cast<std::size_t>(newWidth)));
-  std::vector<BYTE> block(static_cast<std::size_t>(std::min(blockRows, newHeight)) * rowBytes);
+  const Plane block(new BYTE[static_cast<std::size_t>(std::min(blockRows, newHeight)) * rowBytes]);
   const BilinearRows prototype(pixels, width, height, columns);
   Plane old(SwapInResizedPixels(fresh.release(), newWidth, newHeight));
   BYTE* const target = pixels;
@@ -701,11 +865,11 @@ void CZnImage::ResizeBilinear(int newWidth, int newHeight) {
     lumareth::image::ForEachRowBand(count, static_cast<std::size_t>(newWidth), [&](int a, int b) {
       BilinearRows rowsOf = prototype;
       for (int i = a; i < b; ++i)
-        rowsOf.Row(rows[static_cast<std::size_t>(first + i)], block.data() + static_cast<std::size_t>(i) * rowBytes);
+        rowsOf.Row(rows, first + i, block.get() + static_cast<std::size_t>(i) * rowBytes);
     });
     for (int i = 0; i < count; ++i) {
       if (!DrainBeforeRow(*this, target, newWidth, newHeight)) return;
-      std::memcpy(target + OffsetOf(stride, 0, first + i), block.data() + static_cast<std::size_t>(i) * rowBytes,
+      std::memcpy(target + OffsetOf(stride, 0, first + i), block.get() + static_cast<std::size_t>(i) * rowBytes,
                   rowBytes);
     }
   }

@@ -126,6 +126,14 @@ void WithBands(lumareth::image::RowBandLimits limits, const std::function<void()
   lumareth::image::SetRowBandLimits(previous);
 }
 
+// Runs the body with the wide vector loops allowed or not, then restores
+// the setting. On a processor without them both runs take the baseline.
+void WithWideVectors(bool allowed, const std::function<void()>& body) {
+  const bool previous = lumareth::image::SetWideVectorsAllowed(allowed);
+  body();
+  lumareth::image::SetWideVectorsAllowed(previous);
+}
+
 // One thread, and four threads that split even these small pictures.
 const lumareth::image::RowBandLimits kBandings[] = {{1, std::size_t{1} << 18}, {4, 0}};
 
@@ -143,6 +151,11 @@ const Sizes kSizes[] = {
     {7, 5, 11, 9},   {7, 5, 3, 4},    {13, 11, 5, 3},  {31, 17, 64, 40}, {33, 29, 10, 7},  {64, 64, 21, 37},
     {63, 45, 64, 64}, {5, 9, 1, 1},   {1, 1, 9, 5},    {1, 7, 5, 13},    {9, 1, 3, 4},     {17, 19, 17, 19},
     {25, 3, 24, 2},  {3, 25, 2, 24},  {11, 13, 34, 1}, {45, 33, 1, 12},  {2, 2, 63, 61},   {61, 59, 29, 31},
+    // Reductions by about 1.6 (an output row now and then reads two source
+    // rows its predecessor did not) and by about 5 (every output row reads
+    // two new source rows) from a source without row padding; a reduction
+    // by 7 across only.
+    {57, 50, 35, 31}, {64, 47, 12, 9},  {62, 64, 9, 64},
 };
 
 // Where a primitive reads and writes.
@@ -169,17 +182,20 @@ void ExpectResampler(const Resampler& rs) {
         return rs.rule(src, s.w, s.h, s.nw, s.nh, j, i, c);
       });
       for (int banding = 0; banding < 2; ++banding) {
-        SCOPED_TRACE(std::string(rs.name) + " " + Describe(s.w, s.h, s.nw, s.nh, banding, kind));
-        CZnImage image(s.w, s.h);
-        std::copy(src.begin(), src.end(), image.pixels);
-        if (rs.source == Source::Base) image.CopyPixelsToBase();
-        WithBands(kBandings[banding], [&] { (image.*rs.run)(s.nw, s.nh); });
-        ASSERT_EQ(image.width, s.nw);
-        ASSERT_EQ(image.height, s.nh);
-        const Plane got(image.pixels, image.pixels + image.PlaneSize());
-        ASSERT_EQ(got.size(), expected.size());
-        for (std::size_t b = 0; b < got.size(); ++b)
-          ASSERT_EQ(got[b], expected[b]) << "byte " << b << " (row " << b / CZnImage::StrideOf(s.nw) << ")";
+        for (const bool wide : {true, false}) {
+          SCOPED_TRACE(std::string(rs.name) + " " + Describe(s.w, s.h, s.nw, s.nh, banding, kind) +
+                       (wide ? "" : ", baseline vectors"));
+          CZnImage image(s.w, s.h);
+          std::copy(src.begin(), src.end(), image.pixels);
+          if (rs.source == Source::Base) image.CopyPixelsToBase();
+          WithWideVectors(wide, [&] { WithBands(kBandings[banding], [&] { (image.*rs.run)(s.nw, s.nh); }); });
+          ASSERT_EQ(image.width, s.nw);
+          ASSERT_EQ(image.height, s.nh);
+          const Plane got(image.pixels, image.pixels + image.PlaneSize());
+          ASSERT_EQ(got.size(), expected.size());
+          for (std::size_t b = 0; b < got.size(); ++b)
+            ASSERT_EQ(got[b], expected[b]) << "byte " << b << " (row " << b / CZnImage::StrideOf(s.nw) << ")";
+        }
       }
     }
   }

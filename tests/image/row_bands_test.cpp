@@ -50,6 +50,20 @@ TEST(RowBands, TheLimitsSetTheNumberOfBandsAndAreHandedBack) {
   }
 }
 
+TEST(RowBands, WideVectorsAreTakenOnlyWhenAllowedAndTheSettingIsHandedBack) {
+  using lumareth::image::SetWideVectorsAllowed;
+  using lumareth::image::UseAvx2;
+  const bool original = SetWideVectorsAllowed(false);
+  EXPECT_FALSE(UseAvx2());
+  EXPECT_FALSE(SetWideVectorsAllowed(true));
+#if defined(__x86_64__) || defined(__i386__)
+  EXPECT_EQ(UseAvx2(), static_cast<bool>(__builtin_cpu_supports("avx2")));
+#else
+  EXPECT_FALSE(UseAvx2());
+#endif
+  EXPECT_TRUE(SetWideVectorsAllowed(original));
+}
+
 TEST(RowBands, AnExceptionFromAnyBandReachesTheCallerAfterEveryBandHasRun) {
   const auto previous = lumareth::image::SetRowBandLimits({4, 0});
   for (const int failing : {0, 5}) {  // the calling thread's band, a worker's
