@@ -1,12 +1,19 @@
 // The filter effects on a generated 24-megapixel frame (6000 x 4000), each
 // as the command runs it (base copy, routine, base released), printed as a
-// ratio to one memcpy of the plane: convolutions of 3, 7 and 11, the strong
-// blur, the brightest and darkest value at radius 5 and 20 for every shape
-// (with the speed-up over the brute force they replaced, timed on a crop),
-// and the ten drawing-style recipes. Where OpenCV is built in, its
-// filter2D, dilate and erode with the same kernels are timed as a yardstick.
+// ratio to one memcpy of the plane: convolutions of 3, 7 and 11, the
+// brightest and darkest value at radius 5 and 20 for every shape (with the
+// speed-up over the brute force they replaced, timed on a crop). Where
+// OpenCV is built in, its filter2D, dilate and erode with the same kernels
+// are timed as a yardstick.
+// Then the kernels of the motion blur (11 x 11, two taps), blur 3 x 3 and
+// sharpen 3 x 3, the computation only (the base copied untimed), each on one
+// thread and on every core, against OpenCV's filter2D with the same kernel on
+// one thread and on every core; and the strong blur (six in-place 11 x 11
+// passes) and the ten drawing styles, whole, on one thread and on every
+// core as ratios to the memcpy. These give the median of the runs.
 // Run by hand:
 //   build/bench/filters_bench [repeats] [part of a case name, e.g. "maximum"]
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,8 +24,10 @@
 #include "bench/bench_frame.h"
 #include "effects/drawing_styles.h"
 #include "effects/kernels.h"
+#include "image/row_bands.h"
 
 #ifdef LUMARETH_BENCH_OPENCV
+#include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 #endif
 
@@ -91,13 +100,101 @@ cv::Mat Element(int shape, int radius) {
 }
 #endif
 
+using Work = std::function<void(CZnImage&)>;
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The median of `repeats` runs of `work` with the row bands held to
+// `threads` (0: every core), each on a fresh image of the frame prepared by
+// `setup` (neither the copy nor the setup is timed).
+double OursMedian(int threads, int repeats, const std::vector<BYTE>& frame, const Work& setup, const Work& work) {
+  lumareth::image::RowBandLimits limits;
+  limits.threads = threads;
+  const auto previous = lumareth::image::SetRowBandLimits(limits);
+  std::vector<double> times;
+  for (int i = 0; i < repeats; ++i) {
+    CZnImage image(kWidth, kHeight);
+    std::memcpy(image.pixels, frame.data(), frame.size());
+    if (setup) setup(image);
+    const auto start = Clock::now();
+    work(image);
+    times.push_back(Seconds(start));
+  }
+  lumareth::image::SetRowBandLimits(previous);
+  return Median(times);
+}
+
+double MemcpyMedian(int repeats, const std::vector<BYTE>& frame) {
+  std::vector<BYTE> target(frame.size(), 1);
+  std::vector<double> times;
+  for (int i = 0; i < repeats; ++i) {
+    const auto start = Clock::now();
+    std::memcpy(target.data(), frame.data(), frame.size());
+    times.push_back(Seconds(start));
+  }
+  return Median(times);
+}
+
+#ifdef LUMARETH_BENCH_OPENCV
+// The median of `repeats` runs of filter2D with the kernel on `threads`
+// threads (0: OpenCV's own choice, every core), into an output made once.
+double FilterMedian(int threads, int repeats, const std::vector<BYTE>& frame, const Kernel& k) {
+  cv::Mat kernel(k.size, k.size, CV_32F);
+  for (int i = 0; i < k.size * k.size; ++i)
+    kernel.at<float>(i / k.size, i % k.size) = k.cells[static_cast<std::size_t>(i)] / static_cast<float>(k.divisor);
+  const cv::Mat src(kHeight, kWidth, CV_8UC3, const_cast<BYTE*>(frame.data()), CZnImage::StrideOf(kWidth));
+  const int saved = cv::getNumThreads();
+  cv::setNumThreads(threads == 0 ? -1 : threads);
+  cv::Mat dst;
+  auto run = [&] { cv::filter2D(src, dst, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REFLECT_101); };
+  run();
+  std::vector<double> times;
+  for (int i = 0; i < repeats; ++i) {
+    const auto start = Clock::now();
+    run();
+    times.push_back(Seconds(start));
+  }
+  cv::setNumThreads(saved);
+  return Median(times);
+}
+#endif
+
+// A kernel as its command hands it to Convolve, on one thread and every
+// core, against filter2D with it.
+void KernelRow(const std::string& name, const Kernel& shown, int repeats, const std::vector<BYTE>& frame) {
+  Kernel k = lumareth::effects::RowsReversed(shown);
+  const Work setup = [](CZnImage& im) { im.CopyPixelsToBase(); };
+  const Work work = [&](CZnImage& im) { im.Convolve(k.Data(), k.size, k.divisor); };
+  const double one = OursMedian(1, repeats, frame, setup, work);
+  const double all = OursMedian(0, repeats, frame, setup, work);
+  std::printf("%-40s ours %8.2f ms 1 thread %8.2f ms all cores", name.c_str(), one * 1e3, all * 1e3);
+#ifdef LUMARETH_BENCH_OPENCV
+  const double cvOne = FilterMedian(1, repeats, frame, k);
+  const double cvAll = FilterMedian(0, repeats, frame, k);
+  std::printf(" | filter2D %8.2f ms 1 thread %8.2f ms all cores | ratio %6.2f 1 thread %6.2f all cores", cvOne * 1e3,
+              cvAll * 1e3, one / cvOne, all / cvAll);
+#endif
+  std::printf("\n");
+}
+
+// A whole recipe on one thread and every core, as ratios to the memcpy.
+void RecipeRow(const std::string& name, const Work& work, int repeats, const std::vector<BYTE>& frame, double copy) {
+  const double one = OursMedian(1, repeats, frame, nullptr, work);
+  const double all = OursMedian(0, repeats, frame, nullptr, work);
+  std::printf("%-48s 1 thread %9.2f ms %8.1f x memcpy   all cores %9.2f ms %8.1f x memcpy\n", name.c_str(), one * 1e3,
+              one / copy, all * 1e3, all / copy);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int repeats = RepeatsArg(argc, argv);
   const std::string only = argc > 2 ? argv[2] : "";
   auto wanted = [&](const std::string& name) { return name.find(only) != std::string::npos; };
-  std::printf("frame %d x %d, best of %d runs (the strong blur and the drawing styles: one run)\n", kWidth, kHeight,
+  std::printf("frame %d x %d, best (first part) or median (second part) of %d runs\n", kWidth, kHeight,
               repeats);
   const std::vector<BYTE> frame = MakeFrame();
   const double copy = MemcpyTime(repeats, frame);
@@ -122,15 +219,6 @@ int main(int argc, char** argv) {
 #endif
     Print("Convolve " + std::to_string(k.size) + " x " + std::to_string(k.size), t, copy, extra);
   }
-
-  const double strong = !wanted("strong blur") ? 0 : BestOf(1, frame, [](CZnImage& im) {
-    Kernel cone = lumareth::effects::ConeKernel();
-    im.CopyPixelsToOver();
-    for (int i = 0; i < 6; ++i) im.ConvolveOver(cone.Data(), 11, 472);
-    im.CopyOverToPixels();
-    im.FreeOver();
-  });
-  if (wanted("strong blur")) Print("strong blur (six in-place 11 x 11 passes)", strong, copy);
 
   for (int radius : {5, 20}) {
     for (int shape = 0; shape < 9; ++shape) {
@@ -159,16 +247,39 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The computation only, medians, one thread and every core.
+  const double copyMedian = MemcpyMedian(std::max(repeats, 5), frame);
+  std::printf("memcpy of the plane (median)                     %9.2f ms\n", copyMedian * 1e3);
+  const struct {
+    const char* name;
+    Kernel shown;
+  } kernels[] = {
+      {"motion blur 11 x 11 (2 of 121 taps)", lumareth::effects::MotionKernel(0)},
+      {"blur 3 x 3", lumareth::effects::BlurKernel(1)},
+      {"sharpen 3 x 3", lumareth::effects::SharpenKernel(3)},
+  };
+  for (const auto& row : kernels)
+    if (wanted(row.name)) KernelRow(row.name, row.shown, repeats, frame);
+
+  if (wanted("strong blur"))
+    RecipeRow("strong blur (six in-place 11 x 11 passes)", [](CZnImage& im) {
+      Kernel cone = lumareth::effects::RowsReversed(lumareth::effects::ConeKernel());
+      im.CopyPixelsToOver();
+      for (int i = 0; i < 6; ++i) im.ConvolveOver(cone.Data(), cone.size, cone.divisor);
+      im.CopyOverToPixels();
+      im.FreeOver();
+    }, repeats, frame, copyMedian);
+
   const char* const styles[10] = {"colour ink", "ink wash", "black ink", "trace", "coloured pencil",
                                   "pencil", "pen", "pastel", "charcoal", "conte"};
   const int vagueness[10] = {2, 2, 2, 0, 5, 5, 5, 5, 5, 5};
   const int brightness[10] = {30, 30, 30, 0, 200, 200, 250, 200, 200, 250};
   const int sharpness[10] = {50, 50, 128, 0, 0, 0, 0, 0, 0, 0};
   for (int mode = 0; mode < 10; ++mode) {
-    if (!wanted(std::string("drawing style ") + styles[mode])) continue;
+    const std::string name = std::string("drawing style ") + styles[mode];
+    if (!wanted(name)) continue;
     const lumareth::effects::DrawingStyleSettings s{mode, 0, 3, 2, vagueness[mode], brightness[mode], sharpness[mode]};
-    const double t = BestOf(1, frame, [&](CZnImage& im) { lumareth::effects::ApplyDrawingStyle(im, s); });
-    Print(std::string("drawing style ") + styles[mode], t, copy);
+    RecipeRow(name, [&](CZnImage& im) { lumareth::effects::ApplyDrawingStyle(im, s); }, repeats, frame, copyMedian);
   }
   return 0;
 }
