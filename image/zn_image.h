@@ -148,7 +148,7 @@ class CZnImage {
   BOOL LoadBmpToMask(const std::string& path);
   BOOL MergeBmpToMask(const std::string& path, BYTE darker);
 
-  // ---- Convolution and neighbourhood filters (zn_image_filter.cpp) -----------------
+  // ---- Convolution and neighbourhood filters (zn_image_convolve.cpp, zn_image_filter.cpp)
   // Each output pixel from a window of its neighbours. All but ConvolveOver
   // read `basePixels` (the caller has just copied the picture there) and write
   // `pixels`, allocating it zero-filled when absent; none writes padding bytes.

@@ -1,5 +1,6 @@
-// Convolution and neighbourhood filters: every output pixel computed from a
-// window of neighbouring pixels.
+// Neighbourhood filters: the median, the motion blur's shifted average and
+// the brightest and darkest value over a window (the convolutions are in
+// zn_image_convolve.cpp).
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -10,7 +11,7 @@
 #include <vector>
 
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "image/row_bands.h"
@@ -18,368 +19,6 @@
 #include "platform/base/progress.h"
 
 namespace {
-
-using Sums = std::array<std::int32_t, 3>;
-
-// A kernel of n × n weights, row by row, n = 2 × half + 1.
-struct Kernel {
-  const short* weights = nullptr;
-  int half = 0;
-  int n = 1;
-};
-
-// half = (size − 1) / 2 truncated toward zero; an even size therefore acts as
-// the next smaller odd size and the row stride is n, not size. A negative
-// half, a missing kernel or a zero divisor leave nothing to compute.
-bool MakeKernel(const short* weights, int size, int divisor, Kernel& kernel) {
-  if (!weights || divisor == 0) return false;
-  const std::int64_t half = (static_cast<std::int64_t>(size) - 1) / 2;
-  if (half < 0) return false;
-  kernel.weights = weights;
-  kernel.half = static_cast<int>(half);
-  kernel.n = static_cast<int>(2 * half + 1);
-  return true;
-}
-
-// An index past either edge of 0 .. m − 1 is reflected at that edge without
-// repeating the edge pixel: −1 reads 1, m reads m − 2. On pictures narrower
-// than the window one reflection is not enough, so the reflection repeats
-// (the mirror pattern continued with period 2 × (m − 1)) until the index lies
-// inside; a single row or column reads itself.
-int MirrorIndex(std::int64_t t, int m) {
-  if (t >= 0 && t < m) return static_cast<int>(t);
-  if (m <= 1) return 0;
-  const std::int64_t period = 2 * static_cast<std::int64_t>(m - 1);
-  std::int64_t u = (t < 0 ? -t : t) % period;
-  if (u > m - 1) u = period - u;
-  return static_cast<int>(u);
-}
-
-// The byte a whole-number result becomes: clamped to 0 .. 255.
-BYTE ClampWide(std::int64_t value) {
-  return static_cast<BYTE>(value < 0 ? 0 : value > 255 ? 255 : value);
-}
-
-// A real result truncated toward zero and clamped to 0 .. 255; values far
-// outside the byte range saturate instead of overflowing the conversion.
-BYTE ChannelFromDouble(double value) {
-  if (!(value > -1.0)) return 0;
-  if (value >= 255.0) return 255;
-  return static_cast<BYTE>(static_cast<int>(value));
-}
-
-// Integer quotient truncated toward zero. Taken in 64 bits so that the one
-// 32-bit overflow (INT_MIN / −1) cannot happen.
-std::int64_t Quotient(std::int32_t sum, int divisor) {
-  return static_cast<std::int64_t>(sum) / divisor;
-}
-
-// Sums are 32-bit signed per channel; accumulating in 64 bits and narrowing
-// at the end gives the same wrapped value without undefined overflow.
-Sums Narrow(std::int64_t s0, std::int64_t s1, std::int64_t s2) {
-  return {static_cast<std::int32_t>(s0), static_cast<std::int32_t>(s1),
-          static_cast<std::int32_t>(s2)};
-}
-
-// The window sums of a pixel whose whole window lies inside the plane.
-Sums InteriorSums(const BYTE* src, int stride, const Kernel& k, int x, int r) {
-  std::int64_t s0 = 0, s1 = 0, s2 = 0;
-  for (int i = 0; i < k.n; ++i) {
-    const BYTE* p = src + static_cast<std::size_t>(r - k.half + i) * stride +
-                    static_cast<std::size_t>(x - k.half) * 3;
-    const short* w = k.weights + static_cast<std::size_t>(i) * k.n;
-    for (int j = 0; j < k.n; ++j, p += 3) {
-      s0 += w[j] * p[0];
-      s1 += w[j] * p[1];
-      s2 += w[j] * p[2];
-    }
-  }
-  return Narrow(s0, s1, s2);
-}
-
-// The window sums of a border pixel, every source index mirrored. `columns`
-// is scratch of n entries.
-Sums BorderSums(const BYTE* src, int width, int height, int stride, const Kernel& k, int x, int r,
-                std::vector<int>& columns) {
-  for (int j = 0; j < k.n; ++j)
-    columns[j] = MirrorIndex(static_cast<std::int64_t>(x) - k.half + j, width);
-  std::int64_t s0 = 0, s1 = 0, s2 = 0;
-  for (int i = 0; i < k.n; ++i) {
-    const int row = MirrorIndex(static_cast<std::int64_t>(r) - k.half + i, height);
-    const BYTE* line = src + static_cast<std::size_t>(row) * stride;
-    const short* w = k.weights + static_cast<std::size_t>(i) * k.n;
-    for (int j = 0; j < k.n; ++j) {
-      const BYTE* p = line + static_cast<std::size_t>(columns[j]) * 3;
-      s0 += w[j] * p[0];
-      s1 += w[j] * p[1];
-      s2 += w[j] * p[2];
-    }
-  }
-  return Narrow(s0, s1, s2);
-}
-
-// Inclusive range of rows or columns.
-struct Span {
-  int first;
-  int last;
-};
-
-Span Clip(Span s, int m) { return {std::max(s.first, 0), std::min(s.last, m - 1)}; }
-
-// The in-place convolution (ConvolveOver): runs the window over the
-// picture in its fixed order of nine regions, each region row by row from
-// its lowest stored row upward and each row from left to right: the
-// interior, then the border strips and corners.
-// emit(out, centre, sums) stores one pixel as soon as it is computed, so when
-// `src` and `dst` are the same plane, neighbours visited earlier contribute
-// their new values — the order is part of the result. With `progress`, one
-// step starts every interior row.
-//
-// On pictures no larger than the window the regions overlap or reach past the
-// picture: each region is cut to the picture, and a pixel that two regions
-// share is computed again by the later one.
-template <typename Emit>
-void ConvolveRegions(const BYTE* src, BYTE* dst, int width, int height, const Kernel& k,
-                     bool progress, Emit&& emit) {
-  const int stride = CZnImage::StrideOf(width);
-  const int h = height, w = width, half = k.half;
-  const Span midRows{half, h - half - 1}, lowRows{0, half - 1}, highRows{h - half, h - 1};
-  const Span midCols{half, w - half - 1}, lowCols{0, half - 1}, highCols{w - half, w - 1};
-
-  for (int r = midRows.first; r <= midRows.last; ++r) {
-    if (progress) ProgressStep();
-    const std::size_t offset = static_cast<std::size_t>(r) * stride;
-    for (int x = midCols.first; x <= midCols.last; ++x) {
-      const std::size_t at = offset + static_cast<std::size_t>(x) * 3;
-      const Sums sums = InteriorSums(src, stride, k, x, r);
-      emit(dst + at, src + at, sums);
-    }
-  }
-
-  const struct {
-    Span rows, cols;
-  } borders[] = {
-      {highRows, highCols}, {midRows, highCols}, {highRows, midCols}, {lowRows, lowCols},
-      {midRows, lowCols},   {lowRows, midCols},  {lowRows, highCols}, {highRows, lowCols},
-  };
-  std::vector<int> columns(static_cast<std::size_t>(k.n));
-  for (const auto& region : borders) {
-    const Span rows = Clip(region.rows, h), cols = Clip(region.cols, w);
-    for (int r = rows.first; r <= rows.last; ++r) {
-      const std::size_t offset = static_cast<std::size_t>(r) * stride;
-      for (int x = cols.first; x <= cols.last; ++x) {
-        const std::size_t at = offset + static_cast<std::size_t>(x) * 3;
-        const Sums sums = BorderSums(src, w, h, stride, k, x, r, columns);
-        emit(dst + at, src + at, sums);
-      }
-    }
-  }
-}
-
-// ---- The convolution row by row ------------------------------------------------------------
-// When the result goes to another plane, every output pixel depends only on
-// the source, so the order of the nine regions no longer matters: each
-// stored row is computed whole (its interior columns fast, its border pixels
-// mirrored) and the rows run in bands on several threads. Along a row the
-// three channels interleave with a step of 3 bytes between neighbouring
-// pixels, so a window sum is a one-dimensional sum over the row's bytes: the
-// interior sums are computed for all channels at once.
-
-// The interior of a row in 16-bit multiply-adds takes windows up to this
-// many rows and columns; larger windows sum pixel by pixel.
-constexpr int kFastWindow = 31;
-
-class RowSums {
- public:
-  RowSums(const BYTE* src, int width, int height, const Kernel& k)
-      : src_(src), width_(width), height_(height), stride_(CZnImage::StrideOf(width)), k_(k),
-        sums_(static_cast<std::size_t>(width) * 3 + kBlock), columns_(static_cast<std::size_t>(k.n)) {
-#ifdef __SSE2__
-    if (k.n <= kFastWindow) {
-      // Kernel rows 2q and 2q + 1 weigh pair q (an odd last row pairs with
-      // weight 0); tap (q, j) reads pair row q from byte 3j on.
-      const int pairs = (k.n + 1) / 2;
-      pairStride_ = 2 * (kChunk + 3 * (k.n - 1));
-      for (int q = 0; q < pairs; ++q)
-        for (int j = 0; j < k.n; ++j) {
-          const auto low = static_cast<std::uint16_t>(k.weights[static_cast<std::size_t>(2 * q) * k.n + j]);
-          const auto high = 2 * q + 1 < k.n
-                                ? static_cast<std::uint16_t>(k.weights[static_cast<std::size_t>(2 * q + 1) * k.n + j])
-                                : std::uint16_t{0};
-          const auto pair = static_cast<std::int32_t>(static_cast<std::uint32_t>(low) | (std::uint32_t{high} << 16));
-          tapWeights_.push_back(Lanes{{pair, pair, pair, pair}});
-          tapOffsets_.push_back(static_cast<std::size_t>(q) * pairStride_ + 6 * static_cast<std::size_t>(j));
-        }
-      pairRows_.resize(static_cast<std::size_t>(pairs) * pairStride_);
-    }
-#endif
-  }
-
-  // The 32-bit sums of every pixel byte of stored row r, 3 × width entries
-  // in the plane's order.
-  const std::int32_t* Row(int r) {
-    const int half = k_.half;
-    const bool interiorRow = r >= half && r <= height_ - half - 1;
-    const int interiorFirst = half, interiorLast = width_ - half - 1;
-    if (interiorRow && interiorFirst <= interiorLast) {
-      Interior(r, interiorFirst, interiorLast);
-      for (int x = 0; x < interiorFirst; ++x) Border(x, r);
-      for (int x = interiorLast + 1; x < width_; ++x) Border(x, r);
-    } else {
-      for (int x = 0; x < width_; ++x) Border(x, r);
-    }
-    return sums_.data();
-  }
-
- private:
-  // Output bytes per pass over the pair rows (small: the pair rows stay in
-  // the first-level cache, and a 64-pixel row already takes two passes),
-  // and the slack past the last sum that the last block of a pass may write.
-  static constexpr int kChunk = 96;
-  static constexpr int kBlock = 16;
-
-  void Store(int x, const Sums& s) {
-    std::int32_t* at = sums_.data() + static_cast<std::size_t>(x) * 3;
-    at[0] = s[0];
-    at[1] = s[1];
-    at[2] = s[2];
-  }
-  void Border(int x, int r) { Store(x, BorderSums(src_, width_, height_, stride_, k_, x, r, columns_)); }
-
-  void Interior(int r, int first, int last) {
-#ifdef __SSE2__
-    if (!pairRows_.empty()) {
-      InteriorPairs(r, first * 3, (last + 1) * 3);
-      return;
-    }
-#endif
-    for (int x = first; x <= last; ++x) Store(x, InteriorSums(src_, stride_, k_, x, r));
-  }
-
-#ifdef __SSE2__
-  // Source bytes a[0 .. valid) and b[0 .. valid) side by side as 16-bit
-  // numbers (a0 b0 a1 b1 ...), zeros from `valid` to `span`.
-  static void Interleave(const BYTE* a, const BYTE* b, int valid, int span, std::int16_t* out) {
-    const __m128i zero = _mm_setzero_si128();
-    int t = 0;
-    for (; t + 16 <= valid; t += 16) {
-      const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + t));
-      const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + t));
-      const __m128i lo = _mm_unpacklo_epi8(va, vb), hi = _mm_unpackhi_epi8(va, vb);
-      __m128i* o = reinterpret_cast<__m128i*>(out + 2 * t);
-      _mm_storeu_si128(o, _mm_unpacklo_epi8(lo, zero));
-      _mm_storeu_si128(o + 1, _mm_unpackhi_epi8(lo, zero));
-      _mm_storeu_si128(o + 2, _mm_unpacklo_epi8(hi, zero));
-      _mm_storeu_si128(o + 3, _mm_unpackhi_epi8(hi, zero));
-    }
-    for (; t < valid; ++t) {
-      out[2 * t] = a[t];
-      out[2 * t + 1] = b[t];
-    }
-    for (; t < span; ++t) out[2 * t] = out[2 * t + 1] = 0;
-  }
-
-  // Sums of the bytes begin .. end − 1 of row r, whose windows lie inside
-  // the plane. Per pass over up to kChunk bytes, each pair of kernel rows is
-  // laid side by side once; then every multiply-add weighs four bytes of
-  // both rows. The 32-bit additions wrap as the narrowed 64-bit sums do.
-  void InteriorPairs(int r, int begin, int end) {
-    const int n = k_.n, half = k_.half, pairs = (n + 1) / 2;
-    const int rowBytes = width_ * 3;
-    for (int c0 = begin; c0 < end; c0 += kChunk) {
-      const int length = std::min(kChunk, end - c0);
-      const int padded = (length + kBlock - 1) / kBlock * kBlock;
-      const int t0 = c0 - 3 * half;  // first source byte of the pass
-      const int span = padded + 3 * (n - 1);
-      const int valid = std::min(span, rowBytes - t0);
-      for (int q = 0; q < pairs; ++q) {
-        const BYTE* a = src_ + static_cast<std::size_t>(r - half + 2 * q) * stride_ + t0;
-        const BYTE* b = 2 * q + 1 < n ? a + stride_ : a;
-        Interleave(a, b, valid, span, pairRows_.data() + static_cast<std::size_t>(q) * pairStride_);
-      }
-      std::int32_t* out = sums_.data() + c0;
-      const std::size_t taps = tapWeights_.size();
-      for (int o = 0; o < padded; o += kBlock) {
-        const std::int16_t* at = pairRows_.data() + 2 * o;
-        __m128i acc0 = _mm_setzero_si128(), acc1 = acc0, acc2 = acc0, acc3 = acc0;
-        for (std::size_t t = 0; t < taps; ++t) {
-          const __m128i* p = reinterpret_cast<const __m128i*>(at + tapOffsets_[t]);
-          const __m128i weight = _mm_load_si128(reinterpret_cast<const __m128i*>(tapWeights_[t].lane));
-          acc0 = _mm_add_epi32(acc0, _mm_madd_epi16(_mm_loadu_si128(p), weight));
-          acc1 = _mm_add_epi32(acc1, _mm_madd_epi16(_mm_loadu_si128(p + 1), weight));
-          acc2 = _mm_add_epi32(acc2, _mm_madd_epi16(_mm_loadu_si128(p + 2), weight));
-          acc3 = _mm_add_epi32(acc3, _mm_madd_epi16(_mm_loadu_si128(p + 3), weight));
-        }
-        __m128i* to = reinterpret_cast<__m128i*>(out + o);
-        _mm_storeu_si128(to, acc0);
-        _mm_storeu_si128(to + 1, acc1);
-        _mm_storeu_si128(to + 2, acc2);
-        _mm_storeu_si128(to + 3, acc3);
-      }
-    }
-  }
-#endif
-
-  const BYTE* src_;
-  int width_, height_, stride_;
-  Kernel k_;
-  std::vector<std::int32_t> sums_;
-  std::vector<int> columns_;
-#ifdef __SSE2__
-  // One weight pair in each of the four lanes of a multiply-add.
-  struct alignas(16) Lanes {
-    std::int32_t lane[4];
-  };
-  std::vector<Lanes> tapWeights_;
-  std::vector<std::size_t> tapOffsets_;
-#endif
-  std::vector<std::int16_t> pairRows_;
-  int pairStride_ = 0;
-};
-
-// The number of interior rows, one progress step each.
-int InteriorRows(int height, const Kernel& k) { return std::max(0, height - 2 * k.half); }
-
-// Computes every row of `dst` from `src` (another plane) in bands:
-// emit(out, in, sums) writes the pixel bytes of one row from its source row
-// and its sums; padding is never written.
-template <typename EmitRow>
-void ConvolveRows(const BYTE* src, BYTE* dst, int width, int height, const Kernel& k, EmitRow&& emit) {
-  const int stride = CZnImage::StrideOf(width);
-  const std::size_t work = static_cast<std::size_t>(width) * static_cast<std::size_t>(k.n);
-  // Made here, so that a picture too wide for the scratch rows fails before
-  // any row is written.
-  const RowSums prototype(src, width, height, k);
-  lumareth::image::ForEachRowBand(height, work, [&](int first, int last) {
-    RowSums sums = prototype;
-    for (int r = first; r < last; ++r) {
-      const std::size_t at = static_cast<std::size_t>(r) * stride;
-      emit(dst + at, src + at, sums.Row(r));
-    }
-  });
-}
-
-// clamp(trunc(sum ÷ divisor), 0, 255) without a division per byte. The sum
-// times the divisor's reciprocal is within 2^-44 of the quotient wherever
-// the quotient lies in −1 .. 257, while a quotient that is not whole lies at
-// least 1 ÷ |divisor| >= 2^-31 from a whole number; 2^-40 added before
-// truncating lifts a whole quotient computed a hair low and moves no other
-// across a whole number. Quotients beyond the byte range clamp either way.
-class ByteQuotients {
- public:
-  explicit ByteQuotients(int divisor) : reciprocal_(1.0 / divisor) {}
-  void Row(const std::int32_t* sums, int count, BYTE* out) const {
-    for (int i = 0; i < count; ++i) {
-      const double q = std::clamp(sums[i] * reciprocal_ + kLift, -1.0, 256.0);
-      const int t = static_cast<int>(q);
-      out[i] = static_cast<BYTE>(t < 0 ? 0 : t > 255 ? 255 : t);
-    }
-  }
-
- private:
-  static constexpr double kLift = 1.0 / (std::int64_t{1} << 40);
-  double reciprocal_;
-};
 
 // Per-channel maximum or minimum over the offsets (dx, dy) of a window shape
 // whose source pixel lies inside the picture. Only offsets that can land
@@ -621,60 +260,44 @@ void ExtremeFilter(const BYTE* base, BYTE* out, int width, int height, int radiu
     ExtremeFastRows<false>(base, out, width, height, spans, reach, cache);
 }
 
+#ifdef __SSE2__
+__attribute__((target("avx2"))) std::size_t FloorAverageAvx2(const BYTE* a, const BYTE* b, std::size_t n, BYTE* out) {
+  const __m256i one = _mm256_set1_epi8(1);
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+    const __m256i odd = _mm256_and_si256(_mm256_xor_si256(x, y), one);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_sub_epi8(_mm256_avg_epu8(x, y), odd));
+  }
+  return i;
+}
+#endif
+
+// out[i] = (a[i] + b[i]) >> 1 for i < n. The byte average of the vector
+// instructions rounds up, (a + b + 1) >> 1; where a + b is odd (a ^ b has
+// its lowest bit set) one less is the average rounded down.
+void FloorAverage(const BYTE* a, const BYTE* b, std::size_t n, BYTE* out) {
+  std::size_t i = 0;
+#ifdef __SSE2__
+  if (lumareth::image::UseAvx2()) i = FloorAverageAvx2(a, b, n, out);
+  const __m128i one = _mm_set1_epi8(1);
+  for (; i + 16 <= n; i += 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    const __m128i odd = _mm_and_si128(_mm_xor_si128(x, y), one);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi8(_mm_avg_epu8(x, y), odd));
+  }
+#endif
+  for (; i < n; ++i) out[i] = static_cast<BYTE>((a[i] + b[i]) >> 1);
+}
+
 }  // namespace
 
 bool CZnImage::PrepareFilterOutput() {
   if (width <= 0 || height <= 0 || !basePixels) return false;
   if (!pixels) pixels = NewPlane(true);
   return true;
-}
-
-void CZnImage::Convolve(short* kernel, int size, int divisor) {
-  Kernel k;
-  if (!MakeKernel(kernel, size, divisor, k) || !PrepareFilterOutput()) return;
-  const ByteQuotients quotients(divisor);
-  const int bytes = width * 3;
-  ConvolveRows(basePixels, pixels, width, height, k, [&](BYTE* out, const BYTE*, const std::int32_t* sums) {
-    quotients.Row(sums, bytes, out);
-  });
-}
-
-void CZnImage::ConvolveWithProgress(short* kernel, int size, int divisor) {
-  Kernel k;
-  if (!MakeKernel(kernel, size, divisor, k) || !PrepareFilterOutput()) return;
-  const ByteQuotients quotients(divisor);
-  const int bytes = width * 3;
-  ConvolveRows(basePixels, pixels, width, height, k, [&](BYTE* out, const BYTE*, const std::int32_t* sums) {
-    quotients.Row(sums, bytes, out);
-    for (int i = 0; i < bytes; ++i) out[i] = static_cast<BYTE>(255 - out[i]);
-  });
-  for (int r = InteriorRows(height, k); r > 0; --r) ProgressStep();
-}
-
-void CZnImage::ConvolveOver(short* kernel, int size, int divisor) {
-  Kernel k;
-  if (!MakeKernel(kernel, size, divisor, k) || !overPixels || width <= 0 || height <= 0) return;
-  ConvolveRegions(overPixels, overPixels, width, height, k, true,
-                  [divisor](BYTE* out, const BYTE*, const Sums& s) {
-                    for (int c = 0; c < 3; ++c) out[c] = ClampWide(Quotient(s[c], divisor));
-                  });
-}
-
-void CZnImage::UnsharpMask(short* kernel, int size, int divisor, float amount) {
-  Kernel k;
-  if (!std::isfinite(amount) || !MakeKernel(kernel, size, divisor, k) || !PrepareFilterOutput())
-    return;
-  // The amount is widened to double before 1 is added, and everything after
-  // is computed in double: the formula evaluated for the exact float given.
-  const double a = static_cast<double>(amount);
-  const int bytes = width * 3;
-  ConvolveRows(basePixels, pixels, width, height, k, [&](BYTE* out, const BYTE* centre, const std::int32_t* sums) {
-    for (int i = 0; i < bytes; ++i) {
-      const double blur = static_cast<double>(Quotient(sums[i], divisor));
-      out[i] = ChannelFromDouble((1.0 + a) * centre[i] - a * blur);
-    }
-  });
-  for (int r = InteriorRows(height, k); r > 0; --r) ProgressStep();
 }
 
 void CZnImage::RemoveNoise() {
@@ -702,25 +325,26 @@ void CZnImage::RemoveNoise() {
 void CZnImage::MotionBlur(int dx, int dy) {
   if (!PrepareFilterOutput()) return;
   const int stride = Stride();
-  for (int r = 0; r < height; ++r) {
-    ProgressStep();
-    const std::int64_t sourceRow = static_cast<std::int64_t>(r) + dy;
-    if (sourceRow < 0 || sourceRow >= height) continue;
-    const BYTE* here = basePixels + static_cast<std::size_t>(r) * stride;
-    const BYTE* moved = basePixels + static_cast<std::size_t>(sourceRow) * stride;
-    BYTE* out = pixels + static_cast<std::size_t>(r) * stride;
-    for (int x = 0; x < width; ++x) {
-      const std::int64_t sourceColumn = static_cast<std::int64_t>(x) - dx;
-      const std::size_t at = static_cast<std::size_t>(x) * 3;
-      if (sourceColumn < 0 || sourceColumn >= width) {
-        for (int c = 0; c < 3; ++c) out[at + c] = here[at + c];
-      } else {
-        const std::size_t from = static_cast<std::size_t>(sourceColumn) * 3;
-        for (int c = 0; c < 3; ++c)
-          out[at + c] = static_cast<BYTE>((moved[from + c] + here[at + c]) >> 1);
-      }
+  // Columns x whose source column x − dx lies in the picture: [from, to).
+  const auto from = static_cast<int>(std::clamp<std::int64_t>(dx, 0, width));
+  const auto to = static_cast<int>(std::clamp<std::int64_t>(static_cast<std::int64_t>(width) + dx, 0, width));
+  lumareth::image::ForEachRowBand(height, static_cast<std::size_t>(width), [&](int first, int last) {
+    for (int r = first; r < last; ++r) {
+      const std::int64_t sourceRow = static_cast<std::int64_t>(r) + dy;
+      if (sourceRow < 0 || sourceRow >= height) continue;
+      const BYTE* here = basePixels + static_cast<std::size_t>(r) * stride;
+      const BYTE* moved = basePixels + static_cast<std::size_t>(sourceRow) * stride;
+      BYTE* out = pixels + static_cast<std::size_t>(r) * stride;
+      std::memcpy(out, here, static_cast<std::size_t>(from) * 3);
+      if (from < to)
+        FloorAverage(moved + static_cast<std::size_t>(from - dx) * 3, here + static_cast<std::size_t>(from) * 3,
+                     static_cast<std::size_t>(to - from) * 3, out + static_cast<std::size_t>(from) * 3);
+      const int rest = std::max(from, to);
+      std::memcpy(out + static_cast<std::size_t>(rest) * 3, here + static_cast<std::size_t>(rest) * 3,
+                  static_cast<std::size_t>(width - rest) * 3);
     }
-  }
+  });
+  for (int r = 0; r < height; ++r) ProgressStep();
 }
 
 void CZnImage::MaxBrightness(int radius, int shape) {

@@ -73,7 +73,7 @@ struct PictureCase {
 };
 const PictureCase kPictures[] = {
     {1, 1, Kind::Noise},    {2, 3, Kind::Extremes},  {7, 5, Kind::Patches}, {13, 9, Kind::Noise},
-    {17, 12, Kind::Blocks}, {23, 14, Kind::Extremes}, {40, 23, Kind::Noise}, {75, 19, Kind::Patches},
+    {17, 12, Kind::Blocks}, {23, 14, Kind::Extremes}, {40, 23, Kind::Blocks}, {75, 19, Kind::Patches},
     {101, 31, Kind::Noise},
 };
 
@@ -195,6 +195,9 @@ std::vector<KernelCase> KernelsOfEverySize() {
                      return static_cast<short>(dx * dx + dy * dy <= 16 ? 1 : 0);
                    }});
   cases.push_back({"all zero", 7, 1, [](int, std::mt19937&) { return short{0}; }});
+  // Weights adding up to the divisor 161, whose reciprocal in double is a
+  // hair low: a flat area of 1 sums to 161 and must give 1, not 0.
+  cases.push_back({"sum 161", 5, 161, [](int k, std::mt19937&) { return static_cast<short>(k == 12 ? 17 : 6); }});
   return cases;
 }
 
