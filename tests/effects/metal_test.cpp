@@ -3,10 +3,14 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "effects/effect_contract.h"
+#include "image/row_bands.h"
 #include "image/zn_image.h"
 #include "support/effect_kit.h"
 
@@ -222,6 +226,54 @@ TEST(MetalRoutines, IllustrationWeightsNoDialogGivesStayInsideAByte) {
   MetalPicture q;
   q.image.Illustration(10, 2147483647);  // no overflow, saturates
   EXPECT_EQ(q.Out(0, 0, 0), 255);
+}
+
+TEST(MetalRoutines, RandomPicturesGiveTheFormulaOnEveryThreadCount) {
+  // Every byte value, pictures of one pixel, odd widths and more rows than
+  // threads; the rows forced into 1, 2, 3 and 7 bands.
+  std::mt19937 random(2718);
+  std::uniform_int_distribution<int> byte(0, 255);
+  const std::pair<int, int> sizes[] = {{1, 1}, {7, 3}, {33, 17}, {64, 9}, {5, 40}};
+  for (const auto& [w, h] : sizes) {
+    CZnImage source(w, h);
+    for (std::size_t i = 0; i < source.PlaneSize(); ++i) source.pixels[i] = static_cast<BYTE>(byte(random));
+    auto in = [&](int x, int r, int c) { return static_cast<int>(effectkit::PlaneByte(source, source.pixels, x, r, c)); };
+    const struct {
+      const char* name;
+      std::function<void(CZnImage&)> run;
+      std::function<int(int x, int r, int c)> expected;
+      int passes;
+    } routines[] = {
+        {"MetalGray", [](CZnImage& im) { im.MetalGray(40); },
+         [&](int x, int r, int) { return ReferenceTable(40, ReferenceGrey(in(x, r, 2), in(x, r, 1), in(x, r, 0))); }, 2},
+        {"MetalColor", [](CZnImage& im) { im.MetalColor(25); },
+         [&](int x, int r, int c) { return ReferenceTable(25, in(x, r, c)); }, 1},
+        {"Illustration", [](CZnImage& im) { im.Illustration(70, 90); },
+         [&](int x, int r, int c) {
+           const int tone = ReferenceTable(70, ReferenceGrey(in(x, r, 2), in(x, r, 1), in(x, r, 0)));
+           return (90 * tone + 165 * in(x, r, c)) / 255;
+         },
+         2},
+    };
+    for (const auto& routine : routines)
+      for (const int threads : {1, 2, 3, 7}) {
+        SCOPED_TRACE(std::string(routine.name) + " on " + std::to_string(w) + "x" + std::to_string(h) + ", " +
+                     std::to_string(threads) + " threads");
+        CZnImage image(w, h);
+        std::memcpy(image.pixels, source.pixels, source.PlaneSize());
+        image.CopyPixelsToBase();
+        const auto bands = lumareth::image::SetRowBandLimits({threads, 0});
+        effectkit::ProgressSpy spy;
+        routine.run(image);
+        lumareth::image::SetRowBandLimits(bands);
+        for (int r = 0; r < h; ++r)
+          for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+              ASSERT_EQ(effectkit::PlaneByte(image, image.pixels, x, r, c), routine.expected(x, r, c))
+                  << x << ", " << r << " channel " << c;
+        EXPECT_EQ(spy.steps, routine.passes * h);
+      }
+  }
 }
 
 TEST(MetalRoutines, AbsentPlanes) {
