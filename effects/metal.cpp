@@ -1,13 +1,13 @@
 // The metallic tone effects: one tone curve, scaled by a strength, applied to
 // the grey of the picture, to each colour channel, or blended with the
-// picture. Each pass walks the stored rows upward with one progress step per
-// row.
+// picture. Each pass makes one progress step per row.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "effects/effect_contract.h"
+#include "image/row_bands.h"
 #include "image/zn_image.h"
 #include "platform/base/progress.h"
 
@@ -30,16 +30,19 @@ std::size_t RowOffset(int stride, int row) {
 }
 
 // Calls fn(pixel of `from`, pixel of `to`, column, stored row) for every
-// pixel, stored rows upward, one progress step per row.
+// pixel, in bands of rows on several threads (each pixel from its own source
+// pixel: the order does not show), then makes one progress step per row.
 template <typename Fn>
 void ForEachPixel(const BYTE* from, BYTE* to, int width, int height, Fn&& fn) {
   const int stride = CZnImage::StrideOf(width);
-  for (int r = 0; r < height; ++r) {
-    const BYTE* in = from + RowOffset(stride, r);
-    BYTE* out = to + RowOffset(stride, r);
-    for (int x = 0; x < width; ++x) fn(in + x * 3, out + x * 3, x, r);
-    ProgressStep();
-  }
+  lumareth::image::ForEachRowBand(height, static_cast<std::size_t>(width), [&](int first, int last) {
+    for (int r = first; r < last; ++r) {
+      const BYTE* in = from + RowOffset(stride, r);
+      BYTE* out = to + RowOffset(stride, r);
+      for (int x = 0; x < width; ++x) fn(in + x * 3, out + x * 3, x, r);
+    }
+  });
+  for (int r = 0; r < height; ++r) ProgressStep();
 }
 
 // Every channel byte of `from` through the table into `to`.
