@@ -398,20 +398,23 @@ class NarrowTaps {
 };
 
 // ---- Kernels of any weights: sums in 32 bits -----------------------------------------------------
-// Window sums for any 16-bit weights, in 32-bit lanes. The kernel rows that
-// carry a non-zero weight are taken two by two; the bytes of each pair's two
-// source rows are laid side by side as 16-bit numbers (a0 b0 a1 b1 ...),
-// once per pass over up to kChunk output bytes, and then one multiply-add
-// weighs four (eight) bytes of both rows with the pair's two weights of one
-// kernel column. Taps whose two weights are zero are left out. The 32-bit
-// additions wrap as the narrowed 64-bit sums do.
+// Window sums for any 16-bit weights, in 32-bit lanes. Two kernel rows
+// whose weights are the same, i and n − 1 − i (every blur the program has),
+// are taken as one: their bytes are added first (at most 510). The kernel
+// rows, so folded, that carry a non-zero weight are then taken two by two;
+// the bytes of each pair's two sources are laid side by side as 16-bit
+// numbers (a0 b0 a1 b1 ...), once per pass over up to kChunk output bytes,
+// and one multiply-add weighs four (eight) bytes of both with the pair's two
+// weights of one kernel column. Taps whose two weights are zero are left
+// out. The 32-bit additions wrap as the narrowed 64-bit sums do (a product
+// of 510 and a weight stays far inside 32 bits).
 class PairSums {
  public:
   // The largest window taken (larger ones sum pixel by pixel), the output
   // bytes per pass (small: the pair rows stay in the first-level cache), and
   // the slack past the last sum that the last block of a pass may write.
   static constexpr int kMaxWindow = 31;
-  static constexpr int kChunk = 96;
+  static constexpr int kChunk = 192;
   static constexpr int kSlack = 32;
 
   static bool Usable(const Kernel& k) {
@@ -425,22 +428,28 @@ class PairSums {
 
   // `weights`: n × n, row by row.
   PairSums(const short* weights, int n) : n_(n), half_((n - 1) / 2) {
-    std::vector<int> used;
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j < n; ++j)
-        if (weights[static_cast<std::size_t>(i) * n + j] != 0) {
-          used.push_back(i);
-          break;
-        }
+    auto row = [&](int i) { return weights + static_cast<std::size_t>(i) * n; };
+    auto zero = [&](int i) { return std::all_of(row(i), row(i) + n, [](short w) { return w == 0; }); };
+    std::vector<Source> sources;
+    for (int i = 0; i < half_; ++i) {
+      const int mirror = n - 1 - i;
+      if (std::equal(row(i), row(i) + n, row(mirror))) {
+        if (!zero(i)) sources.push_back({i, mirror});
+      } else {
+        if (!zero(i)) sources.push_back({i, -1});
+        if (!zero(mirror)) sources.push_back({mirror, -1});
+      }
+    }
+    if (!zero(half_)) sources.push_back({half_, -1});
     pairStride_ = 2 * static_cast<std::size_t>(kChunk + 3 * (n - 1));
-    for (std::size_t u = 0; u < used.size(); u += 2) {
-      const int a = used[u];
-      const int b = u + 1 < used.size() ? used[u + 1] : -1;
+    for (std::size_t u = 0; u < sources.size(); u += 2) {
+      const Source a = sources[u];
+      const Source b = u + 1 < sources.size() ? sources[u + 1] : Source{-1, -1};
       const std::size_t q = pairs_.size();
       pairs_.push_back({a, b});
       for (int j = 0; j < n; ++j) {
-        const short low = weights[static_cast<std::size_t>(a) * n + j];
-        const short high = b < 0 ? short{0} : weights[static_cast<std::size_t>(b) * n + j];
+        const short low = row(a.row)[j];
+        const short high = b.row < 0 ? short{0} : row(b.row)[j];
         if (low == 0 && high == 0) continue;
         const auto pair = static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint16_t>(low)) |
                                                     (static_cast<std::uint32_t>(static_cast<std::uint16_t>(high)) << 16));
@@ -468,10 +477,11 @@ class PairSums {
       // Zeros past the bytes the windows read: a run reads nothing else.
       const int span = padded + 3 * (n_ - 1);
       const int valid = std::min(length + 3 * (n_ - 1), rowBytes - t0);
+      auto at = [&](int i) { return i < 0 ? nullptr : rows[i] + t0; };
       for (std::size_t q = 0; q < pairs_.size(); ++q) {
-        const BYTE* a = rows[pairs_[q].a] + t0;
-        const BYTE* b = pairs_[q].b < 0 ? a : rows[pairs_[q].b] + t0;
-        Interleave(a, b, valid, span, pairRows_.data() + q * pairStride_);
+        const Pair& p = pairs_[q];
+        Interleave(at(p.a.row), at(p.a.mirror), at(p.b.row), at(p.b.mirror), valid, span,
+                   pairRows_.data() + q * pairStride_);
       }
       if (wide)
         BlocksAvx2(padded, out + (c0 - begin));
@@ -488,8 +498,12 @@ class PairSums {
   }
 
  private:
+  // A kernel row, with the row of the same weights it is folded with (or −1).
+  struct Source {
+    int row, mirror;
+  };
   struct Pair {
-    int a, b;  // kernel rows; b < 0: none (its weights are 0)
+    Source a, b;  // b.row < 0: none (its weights are 0)
   };
   // One weight pair in each of the eight 32-bit lanes of a multiply-add.
   struct alignas(32) Lanes {
@@ -497,24 +511,45 @@ class PairSums {
   };
 
 #ifdef __SSE2__
-  // Source bytes a[0 .. valid) and b[0 .. valid) side by side as 16-bit
-  // numbers (a0 b0 a1 b1 ...), zeros from `valid` to `span`.
-  static void Interleave(const BYTE* a, const BYTE* b, int valid, int span, std::int16_t* out) {
+  // Sixteen bytes from a (plus those from a2) as 16-bit numbers, low and
+  // high eight.
+  static void Widen(const BYTE* a, const BYTE* a2, int t, __m128i& low, __m128i& high) {
     const __m128i zero = _mm_setzero_si128();
-    int t = 0;
-    for (; t + 16 <= valid; t += 16) {
-      const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + t));
-      const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + t));
-      const __m128i lo = _mm_unpacklo_epi8(va, vb), hi = _mm_unpackhi_epi8(va, vb);
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + t));
+    low = _mm_unpacklo_epi8(v, zero);
+    high = _mm_unpackhi_epi8(v, zero);
+    if (a2) {
+      const __m128i w = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a2 + t));
+      low = _mm_add_epi16(low, _mm_unpacklo_epi8(w, zero));
+      high = _mm_add_epi16(high, _mm_unpackhi_epi8(w, zero));
+    }
+  }
+
+  // The source bytes 0 .. valid − 1 of both sides of a pair side by side as
+  // 16-bit numbers (A0 B0 A1 B1 ...), A = a[t] (+ a2[t]), B = b[t]
+  // (+ b2[t]) or 0 without b; zeros from `valid` to `span`. A last run of
+  // sixteen ends at `valid`, overlapping the one before.
+  static void Interleave(const BYTE* a, const BYTE* a2, const BYTE* b, const BYTE* b2, int valid, int span,
+                         std::int16_t* out) {
+    auto sixteen = [&](int t) {
+      __m128i aLow, aHigh, bLow = _mm_setzero_si128(), bHigh = bLow;
+      Widen(a, a2, t, aLow, aHigh);
+      if (b) Widen(b, b2, t, bLow, bHigh);
       __m128i* o = reinterpret_cast<__m128i*>(out + 2 * t);
-      _mm_storeu_si128(o, _mm_unpacklo_epi8(lo, zero));
-      _mm_storeu_si128(o + 1, _mm_unpackhi_epi8(lo, zero));
-      _mm_storeu_si128(o + 2, _mm_unpacklo_epi8(hi, zero));
-      _mm_storeu_si128(o + 3, _mm_unpackhi_epi8(hi, zero));
+      _mm_storeu_si128(o, _mm_unpacklo_epi16(aLow, bLow));
+      _mm_storeu_si128(o + 1, _mm_unpackhi_epi16(aLow, bLow));
+      _mm_storeu_si128(o + 2, _mm_unpacklo_epi16(aHigh, bHigh));
+      _mm_storeu_si128(o + 3, _mm_unpackhi_epi16(aHigh, bHigh));
+    };
+    int t = 0;
+    if (valid >= 16) {
+      for (; t + 16 <= valid; t += 16) sixteen(t);
+      if (t < valid) sixteen(valid - 16);
+      t = valid;
     }
     for (; t < valid; ++t) {
-      out[2 * t] = a[t];
-      out[2 * t + 1] = b[t];
+      out[2 * t] = static_cast<std::int16_t>(a[t] + (a2 ? a2[t] : 0));
+      out[2 * t + 1] = static_cast<std::int16_t>(b ? b[t] + (b2 ? b2[t] : 0) : 0);
     }
     for (; t < span; ++t) out[2 * t] = out[2 * t + 1] = 0;
   }

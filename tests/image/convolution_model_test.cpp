@@ -198,6 +198,14 @@ std::vector<KernelCase> KernelsOfEverySize() {
   // Weights adding up to the divisor 161, whose reciprocal in double is a
   // hair low: a flat area of 1 sums to 161 and must give 1, not 0.
   cases.push_back({"sum 161", 5, 161, [](int k, std::mt19937&) { return static_cast<short>(k == 12 ? 17 : 6); }});
+  // Rows 0 and 6 alike (taken together), rows 1 and 5 not, with rows of
+  // zeros between.
+  cases.push_back({"some rows alike", 7, 11, [](int k, std::mt19937& r) {
+                     const int row = k / 7, column = k % 7;
+                     if (row == 0 || row == 6) return static_cast<short>(column * 3 - 7);
+                     if (row == 2 || row == 4) return short{0};
+                     return static_cast<short>(std::uniform_int_distribution<int>(-300, 300)(r));
+                   }});
   return cases;
 }
 
