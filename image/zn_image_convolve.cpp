@@ -96,14 +96,15 @@ void SourceRows(const BYTE* plane, int height, int stride, const Kernel& k, int 
                           static_cast<std::size_t>(stride);
 }
 
-// The window sums of the pixel in column x, whose window's columns lie
-// inside the row; rows[i] is the source row of kernel row i.
-Sums WindowSums(const BYTE* const* rows, const Kernel& k, int x) {
+// The window sums over the source rows rows[i] (kernel row i) at the byte
+// offsets offsets[j] (kernel column j) in each, mirrored as need be.
+Sums GatheredSums(const BYTE* const* rows, const int* offsets, const Kernel& k) {
   std::int64_t s0 = 0, s1 = 0, s2 = 0;
   for (int i = 0; i < k.n; ++i) {
-    const BYTE* p = rows[i] + static_cast<std::size_t>(x - k.half) * 3;
+    const BYTE* line = rows[i];
     const short* w = k.weights + static_cast<std::size_t>(i) * k.n;
-    for (int j = 0; j < k.n; ++j, p += 3) {
+    for (int j = 0; j < k.n; ++j) {
+      const BYTE* p = line + offsets[j];
       s0 += w[j] * p[0];
       s1 += w[j] * p[1];
       s2 += w[j] * p[2];
@@ -112,25 +113,24 @@ Sums WindowSums(const BYTE* const* rows, const Kernel& k, int x) {
   return Narrow(s0, s1, s2);
 }
 
-// The window sums of a border pixel, every source index mirrored. `columns`
-// is scratch of n entries.
-Sums BorderSums(const BYTE* src, int width, int height, int stride, const Kernel& k, int x, int r,
-                std::vector<int>& columns) {
-  for (int j = 0; j < k.n; ++j)
-    columns[j] = MirrorIndex(static_cast<std::int64_t>(x) - k.half + j, width);
-  std::int64_t s0 = 0, s1 = 0, s2 = 0;
-  for (int i = 0; i < k.n; ++i) {
-    const int row = MirrorIndex(static_cast<std::int64_t>(r) - k.half + i, height);
-    const BYTE* line = src + static_cast<std::size_t>(row) * stride;
-    const short* w = k.weights + static_cast<std::size_t>(i) * k.n;
-    for (int j = 0; j < k.n; ++j) {
-      const BYTE* p = line + static_cast<std::size_t>(columns[j]) * 3;
-      s0 += w[j] * p[0];
-      s1 += w[j] * p[1];
-      s2 += w[j] * p[2];
-    }
-  }
-  return Narrow(s0, s1, s2);
+// offsets[j] = the byte offset of the (mirrored) column kernel column j
+// reads for column x.
+void SourceColumns(int width, const Kernel& k, int x, int* offsets) {
+  for (int j = 0; j < k.n; ++j) offsets[j] = 3 * MirrorIndex(static_cast<std::int64_t>(x) - k.half + j, width);
+}
+
+// Scratch of the window of one pixel.
+struct Window {
+  explicit Window(int n) : offsets(static_cast<std::size_t>(n)), rows(static_cast<std::size_t>(n)) {}
+  std::vector<int> offsets;
+  std::vector<const BYTE*> rows;
+};
+
+// The window sums of a border pixel, every source index mirrored.
+Sums BorderSums(const BYTE* src, int width, int height, int stride, const Kernel& k, int x, int r, Window& window) {
+  SourceColumns(width, k, x, window.offsets.data());
+  SourceRows(src, height, stride, k, r, window.rows.data());
+  return GatheredSums(window.rows.data(), window.offsets.data(), k);
 }
 
 // Inclusive range of rows or columns.
@@ -616,8 +616,7 @@ class RowSums {
  public:
   RowSums(const BYTE* src, int width, int height, const Kernel& k)
       : src_(src), width_(width), height_(height), stride_(CZnImage::StrideOf(width)), k_(k),
-        sums_(static_cast<std::size_t>(width) * 3 + PairSums::kSlack), columns_(static_cast<std::size_t>(k.n)),
-        rows_(static_cast<std::size_t>(k.n)) {
+        sums_(static_cast<std::size_t>(width) * 3 + PairSums::kSlack), window_(k.n), rows_(static_cast<std::size_t>(k.n)) {
     if (PairSums::Usable(k)) pairs_.emplace(k.weights, k.n);
   }
 
@@ -631,7 +630,7 @@ class RowSums {
         pairs_->Sums(rows_.data(), width_ * 3, interiorFirst * 3, (interiorLast + 1) * 3,
                      sums_.data() + interiorFirst * 3);
       } else {
-        for (int x = interiorFirst; x <= interiorLast; ++x) Store(x, WindowSums(rows_.data(), k_, x));
+        for (int x = interiorFirst; x <= interiorLast; ++x) Border(x, r);
       }
       for (int x = 0; x < interiorFirst; ++x) Border(x, r);
       for (int x = interiorLast + 1; x < width_; ++x) Border(x, r);
@@ -648,13 +647,13 @@ class RowSums {
     at[1] = s[1];
     at[2] = s[2];
   }
-  void Border(int x, int r) { Store(x, BorderSums(src_, width_, height_, stride_, k_, x, r, columns_)); }
+  void Border(int x, int r) { Store(x, BorderSums(src_, width_, height_, stride_, k_, x, r, window_)); }
 
   const BYTE* src_;
   int width_, height_, stride_;
   Kernel k_;
   std::vector<std::int32_t> sums_;
-  std::vector<int> columns_;
+  Window window_;
   std::vector<const BYTE*> rows_;
   std::optional<PairSums> pairs_;
 };
@@ -697,11 +696,11 @@ void ConvolveToBytes(const BYTE* src, BYTE* dst, int width, int height, const Ke
   const std::size_t work = static_cast<std::size_t>(width) * static_cast<std::size_t>(k.n);
   lumareth::image::ForEachRowBand(height, work, [&](int first, int last) {
     std::vector<const BYTE*> rows(static_cast<std::size_t>(k.n));
-    std::vector<int> columns(static_cast<std::size_t>(k.n));
+    Window window(k.n);
     for (int r = first; r < last; ++r) {
       BYTE* out = dst + static_cast<std::size_t>(r) * stride;
       auto pixel = [&](int x) {
-        const Sums s = BorderSums(src, width, height, stride, k, x, r, columns);
+        const Sums s = BorderSums(src, width, height, stride, k, x, r, window);
         for (int c = 0; c < 3; ++c) {
           const BYTE b = QuotientByte(s[c], divisor);
           out[x * 3 + c] = negative ? static_cast<BYTE>(255 - b) : b;
@@ -1002,8 +1001,8 @@ void ConvolveInPlace(BYTE* plane, int width, int height, const Kernel& k, int di
       {midRows, lowCols},   {lowRows, midCols},   {lowRows, highCols}, {highRows, lowCols},
   };
   const bool fast = PairSums::Usable(k);
-  std::vector<int> columns(static_cast<std::size_t>(k.n));
   std::vector<const BYTE*> rows(static_cast<std::size_t>(k.n));
+  std::vector<int> offsets;
   for (std::size_t g = 0; g < std::size(regions); ++g) {
     const Span rs = Clip(regions[g].rows, h), cs = Clip(regions[g].cols, w);
     const bool middle = regions[g].cols.first == midCols.first && regions[g].cols.last == midCols.last;
@@ -1018,11 +1017,17 @@ void ConvolveInPlace(BYTE* plane, int width, int height, const Kernel& k, int di
         for (int i = 0; i < k.n; ++i) current[static_cast<std::size_t>(i)] = rows[static_cast<std::size_t>(i)] == plane + static_cast<std::size_t>(r) * stride;
         InPlaceRow(k, divisor, current).Run(rows.data(), plane + static_cast<std::size_t>(r) * stride, w * 3, cs.first, cs.last);
       }
-    } else {
+    } else if (cs.first <= cs.last) {
+      // Pixel by pixel, the mirrored columns of the region found once.
+      const std::size_t n = static_cast<std::size_t>(k.n);
+      offsets.resize(static_cast<std::size_t>(cs.last - cs.first + 1) * n);
+      for (int x = cs.first; x <= cs.last; ++x)
+        SourceColumns(w, k, x, offsets.data() + static_cast<std::size_t>(x - cs.first) * n);
       for (int r = rs.first; r <= rs.last; ++r) {
+        SourceRows(plane, h, stride, k, r, rows.data());
         BYTE* line = plane + static_cast<std::size_t>(r) * stride;
         for (int x = cs.first; x <= cs.last; ++x) {
-          const Sums s = BorderSums(plane, w, h, stride, k, x, r, columns);
+          const Sums s = GatheredSums(rows.data(), offsets.data() + static_cast<std::size_t>(x - cs.first) * n, k);
           for (int c = 0; c < 3; ++c) line[x * 3 + c] = QuotientByte(s[c], divisor);
         }
       }
