@@ -8,9 +8,10 @@
 // Then the kernels of the motion blur (11 x 11, two taps), blur 3 x 3 and
 // sharpen 3 x 3, the computation only (the base copied untimed), each on one
 // thread and on every core, against OpenCV's filter2D with the same kernel on
-// one thread and on every core; and the strong blur (six in-place 11 x 11
-// passes) and the ten drawing styles, whole, on one thread and on every
-// core as ratios to the memcpy. These give the median of the runs.
+// one thread and on every core; the camera shake's shifted average; and the
+// strong blur (six in-place 11 x 11 passes) and the ten drawing styles,
+// whole, on one thread and on every core as ratios to the memcpy. These give
+// the median of the runs.
 // Run by hand:
 //   build/bench/filters_bench [repeats] [part of a case name, e.g. "maximum"]
 #include <algorithm>
@@ -260,6 +261,16 @@ int main(int argc, char** argv) {
   };
   for (const auto& row : kernels)
     if (wanted(row.name)) KernelRow(row.name, row.shown, repeats, frame);
+  if (wanted("camera shake")) {
+    // The picture averaged with itself moved (no OpenCV call gives its
+    // rounding).
+    const Work setup = [](CZnImage& im) { im.CopyPixelsToBase(); };
+    const Work work = [](CZnImage& im) { im.MotionBlur(7, 3); };
+    const double one = OursMedian(1, repeats, frame, setup, work);
+    const double all = OursMedian(0, repeats, frame, setup, work);
+    std::printf("%-40s ours %8.2f ms 1 thread %8.2f ms all cores\n", "camera shake (MotionBlur 7, 3)", one * 1e3,
+                all * 1e3);
+  }
 
   if (wanted("strong blur"))
     RecipeRow("strong blur (six in-place 11 x 11 passes)", [](CZnImage& im) {
