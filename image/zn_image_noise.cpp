@@ -25,12 +25,48 @@
 
 namespace {
 
+// The generator's step taken four times: state -> kA4 × state + kC4.
+constexpr std::uint32_t kA = 214013u, kC = 2531011u;
+constexpr std::uint32_t kA4 = kA * kA * kA * kA;
+constexpr std::uint32_t kC4 = ((kA * kA + kA) * kA + kA) * kC + kC;
+
+// Calls draw(value) for the next `count` draws of the generator from
+// `state`, in order, and leaves `state` after the last. Four chains, each
+// four draws apart, step side by side, so that their multiplications
+// overlap instead of waiting on each other.
+// Inlined, so that what the calls carry stays in registers.
+template <typename Draw>
+[[gnu::always_inline]] inline void ForEachDraw(std::uint32_t& state, std::uint64_t count, Draw&& draw) {
+  auto value = [](std::uint32_t s) { return static_cast<std::size_t>((s >> 16) & 0x7FFF); };
+  std::uint64_t i = 0;
+  if (count >= 4) {
+    std::uint32_t s0 = state * kA + kC, s1 = s0 * kA + kC, s2 = s1 * kA + kC, s3 = s2 * kA + kC;
+    for (;;) {
+      draw(value(s0));
+      draw(value(s1));
+      draw(value(s2));
+      draw(value(s3));
+      i += 4;
+      if (i + 4 > count) break;
+      s0 = s0 * kA4 + kC4;
+      s1 = s1 * kA4 + kC4;
+      s2 = s2 * kA4 + kC4;
+      s3 = s3 * kA4 + kC4;
+    }
+    state = s3;
+  }
+  for (; i < count; ++i) {
+    state = state * kA + kC;
+    draw(value(state));
+  }
+}
+
 // What the noise of one picture needs, the same for every row.
 template <int kDrawsPerPixel>
 class NoiseRows {
  public:
   NoiseRows(int amount, int width)
-      : amount_(amount), drawsPerRow_(std::uint64_t{static_cast<unsigned>(width)} * kDrawsPerPixel), width_(width) {
+      : amount_(amount), drawsPerRow_(std::uint64_t{static_cast<unsigned>(width)} * kDrawsPerPixel) {
     // A draw is 0 .. 32767; x % −a is x % a for x >= 0, so the sign's
     // current value does not matter.
     for (int draw = 0; draw < 32768; ++draw)
@@ -43,37 +79,49 @@ class NoiseRows {
 
   // The parity of the odd draws of row r.
   std::uint8_t RowParity(std::int64_t r) const {
-    CrtStream stream(StateAt(r));
-    std::uint8_t parity = 0;
-    for (std::uint64_t i = 0; i < drawsPerRow_; ++i) parity ^= odd_[static_cast<std::size_t>(stream.Next())];
-    return parity;
+    std::uint32_t state = StateAt(r);
+    const std::uint8_t* odd = odd_.data();
+    unsigned parity = 0;
+    ForEachDraw(state, drawsPerRow_, [&parity, odd](std::size_t draw) { parity ^= odd[draw]; });
+    return static_cast<std::uint8_t>(parity);
   }
 
-  // Writes row r from the stream at its first draw and the parity of every
-  // odd draw before it; hands back the parity after its last draw.
-  std::uint8_t WriteRow(CrtStream& stream, std::uint8_t parity, const BYTE* in, BYTE* out) const {
-    const std::int64_t up = amount_, down = -std::int64_t{amount_};
-    for (int x = 0; x < width_; ++x, in += 3, out += 3) {
-      if constexpr (kDrawsPerPixel == 3) {
-        for (int k = 0; k < 3; ++k) {
-          parity ^= odd_[static_cast<std::size_t>(stream.Next())];
-          out[k] = Clamp(in[k] + (parity ? down : up));
-        }
-      } else {
-        parity ^= odd_[static_cast<std::size_t>(stream.Next())];
-        const std::int64_t s = parity ? down : up;
-        for (int k = 0; k < 3; ++k) out[k] = Clamp(in[k] + s);
-      }
+  // Writes row r from the generator's state before its first draw and the
+  // parity of every odd draw before it; hands back the parity after its last
+  // draw, and leaves `state` after it.
+  std::uint8_t WriteRow(std::uint32_t& state, std::uint8_t parityBefore, const BYTE* in, BYTE* out) const {
+    // Locals only, so that the byte stores cannot be taken to change them.
+    const std::uint8_t* odd = odd_.data();
+    const int up = amount_ < 255 ? amount_ : 255;  // the same bytes: a channel moves by 255 at most
+    unsigned parity = parityBefore;
+    std::uint32_t s = state;
+    std::size_t i = 0;
+    if constexpr (kDrawsPerPixel == 3) {
+      // Blue, green, red of one pixel after another: the row's bytes in order.
+      ForEachDraw(s, drawsPerRow_, [&parity, &i, odd, up, in, out](std::size_t draw) {
+        parity ^= odd[draw];
+        out[i] = Clamp(in[i] + (parity ? -up : up));
+        ++i;
+      });
+    } else {
+      ForEachDraw(s, drawsPerRow_, [&parity, &i, odd, up, in, out](std::size_t draw) {
+        parity ^= odd[draw];
+        const int d = parity ? -up : up;
+        out[i] = Clamp(in[i] + d);
+        out[i + 1] = Clamp(in[i + 1] + d);
+        out[i + 2] = Clamp(in[i + 2] + d);
+        i += 3;
+      });
     }
-    return parity;
+    state = s;
+    return static_cast<std::uint8_t>(parity);
   }
 
  private:
-  static BYTE Clamp(std::int64_t value) { return static_cast<BYTE>(std::clamp<std::int64_t>(value, 0, 255)); }
+  static BYTE Clamp(int value) { return static_cast<BYTE>(value < 0 ? 0 : value > 255 ? 255 : value); }
 
   int amount_;
   std::uint64_t drawsPerRow_;
-  int width_;
   std::array<std::uint8_t, 32768> odd_{};
 };
 
@@ -92,10 +140,10 @@ void AddNoise(CZnImage& image, int amount) {
   std::atomic<bool> written{false};
   lumareth::image::ForEachRowBand(height, static_cast<std::size_t>(width), [&](int first, int last) {
     if (first == 0 && last == height) {
-      CrtStream stream(0);
+      std::uint32_t state = 0;
       std::uint8_t parity = 0;
       for (int r = 0; r < height; ++r)
-        parity = rows.WriteRow(stream, parity, base + static_cast<std::size_t>(r) * stride,
+        parity = rows.WriteRow(state, parity, base + static_cast<std::size_t>(r) * stride,
                                pixels + static_cast<std::size_t>(r) * stride);
       written = true;
       return;
@@ -111,9 +159,9 @@ void AddNoise(CZnImage& image, int amount) {
       running ^= own;
     }
     lumareth::image::ForEachRowBand(height, static_cast<std::size_t>(width), [&](int first, int last) {
-      CrtStream stream(rows.StateAt(first));
+      std::uint32_t state = rows.StateAt(first);
       for (int r = first; r < last; ++r)
-        rows.WriteRow(stream, rowParity[static_cast<std::size_t>(r)], base + static_cast<std::size_t>(r) * stride,
+        rows.WriteRow(state, rowParity[static_cast<std::size_t>(r)], base + static_cast<std::size_t>(r) * stride,
                       pixels + static_cast<std::size_t>(r) * stride);
     });
   }
