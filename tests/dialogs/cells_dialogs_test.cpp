@@ -103,10 +103,19 @@ TEST_F(CellDialogs, EachDialogOpensWithItsRangesPositionsAndOption) {
 
 TEST_F(CellDialogs, OkStoresTheSlidersAndOptions) {
   Picture(40, 30, Varied);
+  // Every value apart from the others (light and shade open alike at 100,
+  // squareness and layout at 0).
   CBeadsDlg beads;
-  EXPECT_EQ(Run(beads, [&](CDialog& d) { driver.Click(&d, IDOK); }), IDOK);
+  EXPECT_EQ(Run(beads, [&](CDialog& d) {
+              effectkit::SetSliderPos(d, 1067, 120);
+              effectkit::SetSliderPos(d, 1068, 70);
+              effectkit::SetSliderPos(d, 1069, 3);
+              driver.Click(&d, IDC_BEADS_DOUBLE);
+              driver.Click(&d, IDOK);
+            }),
+            IDOK);
   EXPECT_EQ((std::vector<int>{beads.radius, beads.light, beads.shade, beads.squareness, beads.layout}),
-            (std::vector<int>{10, 100, 100, 0, 0}));
+            (std::vector<int>{10, 120, 70, 3, 1}));
   CCrystalDlg crystal;
   Run(crystal, [&](CDialog& d) {
     driver.Click(&d, IDC_CRYSTAL_DOWN);
@@ -115,10 +124,11 @@ TEST_F(CellDialogs, OkStoresTheSlidersAndOptions) {
   EXPECT_EQ(crystal.direction, 1);
   CGlassDlg glass;
   Run(glass, [&](CDialog& d) {
+    effectkit::SetSliderPos(d, 1066, 12);  // apart from the length's 10
     driver.Click(&d, IDC_GLASS_HEXAGONS);
     driver.Click(&d, IDOK);
   });
-  EXPECT_EQ((std::vector<int>{glass.width, glass.length, glass.shape}), (std::vector<int>{10, 10, 2}));
+  EXPECT_EQ((std::vector<int>{glass.width, glass.length, glass.shape}), (std::vector<int>{12, 10, 2}));
   // The hidden crystal options can never be clicked.
   CCrystalDlg hidden;
   Run(hidden, [&](CDialog& d) {
@@ -172,9 +182,10 @@ TEST_F(CellDialogs, ReleasingABlockSliderReRangesTheApexBesideIt) {
     EXPECT_EQ(StateOf(d, 1068), (SliderState{5, 15, 15}));
     driver.DragSlider(d.GetDlgItem(1067), {40});
     EXPECT_EQ(StateOf(d, 1069), (SliderState{40, 120, 40}));
+    driver.DragSlider(d.GetDlgItem(1069), {100});  // apart from the length
     driver.Click(&d, IDOK);
   });
-  EXPECT_EQ((std::vector<int>{dlg.width, dlg.length, dlg.apexX, dlg.apexY}), (std::vector<int>{5, 40, 15, 40}));
+  EXPECT_EQ((std::vector<int>{dlg.width, dlg.length, dlg.apexX, dlg.apexY}), (std::vector<int>{5, 40, 15, 100}));
 }
 
 TEST_F(CellDialogs, WashiRoughnessRunsToATenthOfTheLargerSideAndNeverBelowTwo) {
@@ -201,15 +212,16 @@ TEST_F(CellDialogs, PaintingAndPyramidPreviewsShowWhatOkApplies) {
     driver.Click(&d, IDCANCEL);
   });
   // The apex counted upward from the block's lowest row, in the preview as
-  // in the effect: 3 and 2 of a block of 12 x 8.
+  // in the effect: 7 and 5 of a block of 12 x 8 (block sliders 3 and 2, so
+  // that no two sliders share a value).
   CSquarePyramidDlg pyramid;
   Run(pyramid, [&](CDialog& d) {
     driver.DragSlider(d.GetDlgItem(1066), {3});
     driver.DragSlider(d.GetDlgItem(1067), {2});
-    driver.DragSlider(d.GetDlgItem(1068), {3});
-    driver.DragSlider(d.GetDlgItem(1069), {2});
-    EXPECT_EQ(Preview(d), Applied([](CZnImage& i) { i.SquarePyramid(12, 8, 3, 2); }));
-    EXPECT_NE(Preview(d), Applied([](CZnImage& i) { i.SquarePyramid(12, 8, 3, 6); }));
+    driver.DragSlider(d.GetDlgItem(1068), {7});
+    driver.DragSlider(d.GetDlgItem(1069), {5});
+    EXPECT_EQ(Preview(d), Applied([](CZnImage& i) { i.SquarePyramid(12, 8, 7, 5); }));
+    EXPECT_NE(Preview(d), Applied([](CZnImage& i) { i.SquarePyramid(12, 8, 7, 3); }));
     driver.Click(&d, IDCANCEL);
   });
 }
