@@ -646,7 +646,7 @@ void Turn(const BYTE* base, int w, int h, BYTE* plane) {
 // ---- Planes after a size change ------------------------------------------------
 
 void CZnImage::TakeResizedPixels(BYTE* plane, int newWidth, int newHeight) {
-  FreePlane(pixels);
+  if (plane != pixels) FreePlane(pixels);
   if (newWidth != width || newHeight != height) {
     // The overlay and mask cannot keep a size the picture no longer has. The
     // base does keep it for now: the caller copied the picture there for this
@@ -732,22 +732,34 @@ void CZnImage::FlipHalfBoth() {
 // ---- Quarter turns -------------------------------------------------------------------
 
 void CZnImage::RotateRight() {
-  if (!HasPicture(*this, basePixels)) return;
   // New (x, r) = base (w − 1 − r, x); the new picture is h wide and w high.
-  const int w = width, h = height;
-  Plane plane(NewPlaneOf(h, w, false));
-  Turn<true>(basePixels, w, h, plane.get());
-  TakeResizedPixels(plane.release(), h, w);
+  QuarterTurn(true);
 }
 
 void CZnImage::RotateLeft() {
-  if (!HasPicture(*this, basePixels)) return;
   // New (x, r) = base (r, h − 1 − x).
+  QuarterTurn(false);
+}
+
+void CZnImage::QuarterTurn(bool clockwise) {
+  if (!HasPicture(*this, basePixels)) return;
   const int w = width, h = height;
-  Plane plane(NewPlaneOf(h, w, false));
-  Turn<false>(basePixels, w, h, plane.get());
-  for (int r = 0; r < w; ++r) ProgressStep();
-  TakeResizedPixels(plane.release(), h, w);
+  // The turn reads the base alone, so the old picture's plane can take the
+  // new picture when it has exactly the new size (as it has whenever neither
+  // side needs row padding): its pages are already in, where a fresh plane
+  // of a large picture spends about as long faulting them in as the turn
+  // takes.
+  const bool own = pixels && PlaneSize() == static_cast<std::size_t>(StrideOf(h)) * static_cast<std::size_t>(w);
+  Plane fresh(own ? nullptr : NewPlaneOf(h, w, false));
+  BYTE* plane = own ? pixels : fresh.get();
+  if (clockwise) {
+    Turn<true>(basePixels, w, h, plane);
+  } else {
+    Turn<false>(basePixels, w, h, plane);
+    for (int r = 0; r < w; ++r) ProgressStep();
+  }
+  fresh.release();
+  TakeResizedPixels(plane, h, w);
 }
 
 // ---- Scaling and the clean reduction -------------------------------------------------

@@ -212,8 +212,10 @@ TEST(QuarterTurns, RightThenLeftAndLeftThenRightRestoreThePicture) {
 
 // Random pictures of every byte value against the two formulas, pixel by
 // pixel, padding included: one pixel, one row, one column, widths whose rows
-// need no padding (a multiple of 4) and sides beyond one tile of the blocked
-// copy; inline, split into 2, 3 and 7 row bands, wide vectors on and off.
+// need no padding (a multiple of 4; with both sides so, the old picture's
+// plane has the new plane's size) and sides beyond one tile of the blocked
+// copy; with the picture plane there or absent; inline, split into 2, 3 and
+// 7 row bands, wide vectors on and off.
 TEST(QuarterTurns, EqualTheFormulasOnRandomPicturesInEveryRowBandSplit) {
   struct Turn {
     const char* name;
@@ -224,8 +226,8 @@ TEST(QuarterTurns, EqualTheFormulasOnRandomPicturesInEveryRowBandSplit) {
       {"RotateRight", &CZnImage::RotateRight, [](int x, int r, int w, int) { return std::array{w - 1 - r, x}; }},
       {"RotateLeft", &CZnImage::RotateLeft, [](int x, int r, int, int h) { return std::array{r, h - 1 - x}; }},
   };
-  const struct { int w, h; } sizes[] = {{1, 1}, {1, 9}, {9, 1}, {4, 5}, {5, 4}, {8, 3}, {33, 31},
-                                         {36, 70}, {71, 33}, {64, 65}};
+  const struct { int w, h; } sizes[] = {{1, 1}, {1, 9}, {9, 1}, {4, 5}, {5, 4}, {8, 3}, {4, 8},
+                                         {33, 31}, {36, 70}, {71, 33}, {64, 65}, {68, 36}};
   const lumareth::image::RowBandLimits splits[] = {{1, 0}, {2, 0}, {3, 0}, {7, 0}};
   std::mt19937 gen(5);
   std::uniform_int_distribution<int> byte(0, 255);
@@ -242,17 +244,23 @@ TEST(QuarterTurns, EqualTheFormulasOnRandomPicturesInEveryRowBandSplit) {
             PlaneByte(expected.data(), s.h, x, r, k) = PlaneByte(source.pixels, s.w, sx, sr, k);
         }
       for (const auto& split : splits)
-        for (bool wide : {true, false}) {
-          SCOPED_TRACE(std::string(t.name) + " " + std::to_string(s.w) + "x" + std::to_string(s.h) + ", " +
-                       std::to_string(split.threads) + " bands" + (wide ? "" : ", baseline vectors"));
-          CZnImage image(s.w, s.h);
-          std::memcpy(image.pixels, source.pixels, source.PlaneSize());
-          image.CopyPixelsToBase();
-          WithWideVectors(wide, [&] { WithBands(split, [&] { (image.*t.turn)(); }); });
-          ASSERT_EQ(image.width, s.h);
-          ASSERT_EQ(image.height, s.w);
-          EXPECT_EQ(Bytes(image.pixels, image.PlaneSize()), expected);
-        }
+        for (bool wide : {true, false})
+          for (bool plane : {true, false}) {
+            SCOPED_TRACE(std::string(t.name) + " " + std::to_string(s.w) + "x" + std::to_string(s.h) + ", " +
+                         std::to_string(split.threads) + " bands" + (wide ? "" : ", baseline vectors") +
+                         (plane ? "" : ", no picture plane"));
+            CZnImage image(s.w, s.h);
+            std::memcpy(image.pixels, source.pixels, source.PlaneSize());
+            image.CopyPixelsToBase();
+            if (!plane) {
+              delete[] image.pixels;
+              image.pixels = nullptr;
+            }
+            WithWideVectors(wide, [&] { WithBands(split, [&] { (image.*t.turn)(); }); });
+            ASSERT_EQ(image.width, s.h);
+            ASSERT_EQ(image.height, s.w);
+            EXPECT_EQ(Bytes(image.pixels, image.PlaneSize()), expected);
+          }
     }
   }
 }
