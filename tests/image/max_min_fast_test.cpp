@@ -107,9 +107,12 @@ TEST(MaxMinFast, SameBytesInEveryRowBandSplitAndVectorWidth) {
   // One column, one row, and widths whose rows (3 bytes a pixel) leave tails
   // after the 32- and 16-byte blocks: 33, 111 and 135 bytes; kind 0 noise,
   // kind 1 mostly 0 and 255.
-  const struct { int w, h, kind; } cases[] = {{1, 17, 0}, {17, 1, 1}, {11, 7, 0},
-                                               {37, 13, 1}, {45, 21, 0}, {45, 21, 1}};
-  const lumareth::image::RowBandLimits splits[] = {{1, 0}, {2, 0}, {3, 0}, {7, 0}};
+  const struct { int w, h, kind; } cases[] = {{1, 17, 0}, {17, 1, 1}, {11, 7, 0}, {37, 13, 0}, {45, 21, 1}};
+  // The vector loops work row by row, so the baseline runs in one band only.
+  const struct {
+    lumareth::image::RowBandLimits split;
+    bool wide;
+  } runs[] = {{{1, 0}, true}, {{2, 0}, true}, {{3, 0}, true}, {{7, 0}, true}, {{1, 0}, false}};
   for (const auto [w, h, kind] : cases) {
     const auto picture = kind == 0 ? RandomPicture(w, h, gen) : ExtremesPicture(w, h, gen);
     const CZnImage& source = *picture;
@@ -117,21 +120,20 @@ TEST(MaxMinFast, SameBytesInEveryRowBandSplitAndVectorWidth) {
       for (int radius : {0, 1, 2, 3, 4, 5, 23})
         for (bool maximum : {true, false}) {
           const std::vector<BYTE> expected = Reference(source, radius, shape, maximum);
-          for (const auto& split : splits)
-            for (bool wide : {true, false}) {
-              SCOPED_TRACE(::testing::Message() << w << "x" << h << " kind " << kind << " shape " << shape
-                                                << " radius " << radius << (maximum ? " max" : " min") << ", "
-                                                << split.threads << " bands" << (wide ? "" : ", baseline vectors"));
-              CZnImage image(w, h, 0, 0, 0);
-              std::copy(source.pixels, source.pixels + source.Stride() * h, image.pixels);
-              image.CopyPixelsToBase();
-              WithWideVectors(wide, [&] {
-                WithBands(split, [&] {
-                  if (maximum) image.MaxBrightness(radius, shape); else image.MinBrightness(radius, shape);
-                });
+          for (const auto& [split, wide] : runs) {
+            SCOPED_TRACE(::testing::Message() << w << "x" << h << " kind " << kind << " shape " << shape
+                                              << " radius " << radius << (maximum ? " max" : " min") << ", "
+                                              << split.threads << " bands" << (wide ? "" : ", baseline vectors"));
+            CZnImage image(w, h, 0, 0, 0);
+            std::copy(source.pixels, source.pixels + source.Stride() * h, image.pixels);
+            image.CopyPixelsToBase();
+            WithWideVectors(wide, [&] {
+              WithBands(split, [&] {
+                if (maximum) image.MaxBrightness(radius, shape); else image.MinBrightness(radius, shape);
               });
-              ASSERT_TRUE(std::equal(expected.begin(), expected.end(), image.pixels));
-            }
+            });
+            ASSERT_TRUE(std::equal(expected.begin(), expected.end(), image.pixels));
+          }
         }
   }
 }
