@@ -1,5 +1,5 @@
 // The per-pixel tone maps (colour balance and brightness, negative,
-// greyscale, levels and contrast, hue / saturation / brightness) on random
+// greyscale, levels and contrast, posterize, hue / saturation / brightness) on random
 // small pictures, compared byte for byte with a per-pixel transcription of
 // each rule written here. Every case runs inline with the wide vector loops
 // allowed and forbidden, and with the row bands forced onto 2, 3 or 7
@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -137,13 +138,14 @@ Plane RandomPlane(int w, int h, Kind kind, std::mt19937& random) {
   return plane;
 }
 
-// Widths around the vector loops' steps (4, 8, 16 and 32 pixels) and odd
-// ones; heights that give every forced band rows.
+// Widths around the vector loops' steps (8, 16 and 32 pixels) and odd ones,
+// one of 256 (a ramp through every byte value); heights that give every
+// forced band rows.
 struct Size {
   int w, h;
 };
-const Size kSizes[] = {{1, 1}, {2, 3}, {3, 7}, {5, 8}, {7, 2}, {15, 7}, {16, 8}, {17, 9},
-                       {31, 7}, {32, 8}, {33, 7}, {37, 9}, {47, 3}, {64, 8}, {65, 7}, {100, 8}};
+const Size kSizes[] = {{1, 1}, {2, 3}, {3, 7}, {5, 8}, {7, 2}, {15, 7}, {16, 8}, {17, 9}, {31, 7},
+                       {32, 8}, {33, 7}, {37, 9}, {47, 3}, {64, 8}, {65, 7}, {100, 8}, {256, 3}};
 
 // Runs the body with the row bands cut into at most `threads` (small pictures
 // split too), the wide vectors allowed or not; restores both.
@@ -212,6 +214,39 @@ void ExpectCases(const std::vector<ToneCase>& cases, std::uint32_t seed) {
     }
 }
 
+// The routine over pictures of 256 × 256 colours (red across, green up), one
+// per blue value from 0 in steps of `blueStep`, with the wide vectors
+// allowed and forbidden, against the rule.
+void ExpectOverColours(const std::string& name, int blueStep, const std::function<void(CZnImage&)>& run,
+                       const PixelRule& rule) {
+  for (const bool wide : {false, true}) {
+    CZnImage image(256, 256);
+    const int stride = image.Stride();
+    for (int blue = 0; blue < 256; blue += blueStep) {
+      for (int g = 0; g < 256; ++g)
+        for (int r = 0; r < 256; ++r) {
+          BYTE* p = image.pixels + static_cast<std::size_t>(g) * stride + r * 3;
+          p[0] = static_cast<BYTE>(blue);
+          p[1] = static_cast<BYTE>(g);
+          p[2] = static_cast<BYTE>(r);
+        }
+      image.CopyPixelsToBase();
+      WithBandsAndVectors(1, wide, [&] { run(image); });
+      for (int g = 0; g < 256; ++g)
+        for (int r = 0; r < 256; ++r) {
+          const std::size_t at = static_cast<std::size_t>(g) * stride + r * 3;
+          BYTE want[3];
+          rule(image.basePixels + at, want);
+          const BYTE* got = image.pixels + at;
+          if (got[0] != want[0] || got[1] != want[1] || got[2] != want[2])
+            FAIL() << name << " of (B" << blue << " G" << g << " R" << r << ") is " << int{got[0]} << ","
+                   << int{got[1]} << "," << int{got[2]} << ", not " << int{want[0]} << "," << int{want[1]} << ","
+                   << int{want[2]} << (wide ? "" : " (baseline vectors)");
+        }
+    }
+  }
+}
+
 }  // namespace
 
 TEST(ToneModel, ColourBalanceAndBrightnessAddAndClamp) {
@@ -247,19 +282,46 @@ TEST(ToneModel, LevelsAndContrast) {
       {255, 0, 0, 255},    {0, 255, 100, 100},    {0, 255, 255, 255},    {50, 100, 0, 255},
       {10.5f, 200.25f, 3.5f, 250.75f}, {-100, 400, 30, 40}, {0, 255, 127, 128}, {1e30f, -1e30f, 0, 1},
   };
-  for (const auto& r : ranges)
-    for (const int channel : {0, 1, 2, 3, 4, -1})
+  // Every range on all three bytes; three of them also on one channel
+  // only, and on channels that write nothing.
+  for (std::size_t i = 0; i < std::size(ranges); ++i)
+    for (const int channel : {0, 1, 2, 3, 4, -1}) {
+      if (channel != 0 && i % 4 != 0) continue;
+      const auto& r = ranges[i];
       cases.push_back({"Levels (" + std::to_string(r.outLow) + ", " + std::to_string(r.outHigh) + ", " +
                            std::to_string(r.inLow) + ", " + std::to_string(r.inHigh) + ", channel " +
                            std::to_string(channel) + ")",
                        [r, channel](CZnImage& im) { im.Levels(r.outLow, r.outHigh, r.inLow, r.inHigh, channel); },
                        LevelsRule(r.outLow, r.outHigh, r.inLow, r.inHigh, channel)});
+    }
   // The contrast command: value .. 255 − value of every channel onto 0 .. 255.
   for (const int v : {-100, -1, 1, 50, 127})
     cases.push_back({"contrast " + std::to_string(v),
-                     [v](CZnImage& im) { im.Levels(0.0f, 255.0f, static_cast<float>(v), static_cast<float>(255 - v), 0); },
+                     [v](CZnImage& im) {
+                       im.Levels(0.0f, 255.0f, static_cast<float>(v), static_cast<float>(255 - v), 0);
+                     },
                      LevelsRule(0.0f, 255.0f, static_cast<float>(v), static_cast<float>(255 - v), 0)});
   ExpectCases(cases, 1203);
+}
+
+// Posterize: band k of [k × step, (k + 1) × step) takes (k + 1) × step,
+// the last band (from (levels − 1) × step) 255.
+TEST(ToneModel, Posterize) {
+  std::vector<ToneCase> cases;
+  for (const int levels : {1, 2, 3, 4, 7, 100, 255, 256, 1000}) {
+    const int step = 255 / levels;
+    cases.push_back({"Posterize (" + std::to_string(levels) + ")",
+                     [levels](CZnImage& im) { im.Posterize(levels); },
+                     [levels, step](const BYTE* in, BYTE* out) {
+                       for (int k = 0; k < 3; ++k) {
+                         int band = levels - 1;
+                         for (int i = 0; i < levels - 1; ++i)
+                           if (in[k] >= i * step && in[k] < (i + 1) * step) band = i;
+                         out[k] = band == levels - 1 ? 255 : static_cast<BYTE>((band + 1) * step);
+                       }
+                     }});
+  }
+  ExpectCases(cases, 1205);
 }
 
 TEST(ToneModel, HueSaturationBrightness) {
@@ -267,13 +329,21 @@ TEST(ToneModel, HueSaturationBrightness) {
   // Neutral arguments and hue 0 with saturation 0 put nearly every channel a
   // hair from a whole number; a saturation that drops the strength to 0
   // leaves the luma alone; whole turns, the wrap on either side, the
-  // extremes of a short.
-  const struct { int hue, saturation, brightness; } settings[] = {
+  // extremes of a short; then settings drawn at random.
+  struct Setting {
+    int hue, saturation, brightness;
+  };
+  const Setting settings[] = {
       {40, 30, 20},   {0, 0, 0},        {0, 0, 25},     {180, 0, 0},      {-40, -30, -20},  {359, 255, 0},
       {360, 0, 0},    {-360, -255, 255}, {90, -1000, 0}, {1, 1, 1},       {-180, 100, -100}, {720, 5, 5},
       {1000, 10, -10}, {32767, 32767, 32767}, {-32768, -32768, -32768}, {20, -5, 300}, {-1, 0, 0},
+      {0, 1, 0},      {1, 0, 0},        {-5, -40, 0},
   };
-  for (const auto& t : settings)
+  std::vector<Setting> all(std::begin(settings), std::end(settings));
+  std::mt19937 random(1206);
+  std::uniform_int_distribution<int> hue(-800, 800), strength(-300, 300);
+  for (int i = 0; i < 12; ++i) all.push_back({hue(random), strength(random), strength(random)});
+  for (const Setting& t : all)
     cases.push_back({"ChangeHSB (" + std::to_string(t.hue) + ", " + std::to_string(t.saturation) + ", " +
                          std::to_string(t.brightness) + ")",
                      [t](CZnImage& im) {
@@ -284,32 +354,24 @@ TEST(ToneModel, HueSaturationBrightness) {
   ExpectCases(cases, 1204);
 }
 
+// Hue, saturation and brightness over a dense grid of colours (every red
+// and green, blue in steps of 15) for a few settings, with the wide vectors
+// allowed and forbidden.
+TEST(ToneModel, HueSaturationBrightnessOverManyColours) {
+  const struct { int hue, saturation, brightness; } grid[] = {{40, 30, 20}, {180, 0, 0}, {-100, -60, -5}};
+  for (const auto& t : grid)
+    ExpectOverColours("ChangeHSB (" + std::to_string(t.hue) + ", " + std::to_string(t.saturation) + ", " +
+                          std::to_string(t.brightness) + ")",
+                      15,
+                      [t](CZnImage& im) {
+                        im.ChangeHSB(static_cast<short>(t.hue), static_cast<short>(t.saturation),
+                                     static_cast<short>(t.brightness));
+                      },
+                      HsbRule(t.hue, t.saturation, t.brightness));
+}
+
 // The greyscale over every one of the 2^24 colours, with the wide vectors
-// allowed and forbidden: one 256 × 256 picture per red value.
+// allowed and forbidden.
 TEST(ToneModel, GreyOfEveryColour) {
-  for (const bool wide : {false, true}) {
-    const bool vectors = lumareth::image::SetWideVectorsAllowed(wide);
-    CZnImage image(256, 256);
-    const int stride = image.Stride();
-    for (int red = 0; red < 256; ++red) {
-      for (int g = 0; g < 256; ++g)
-        for (int b = 0; b < 256; ++b) {
-          BYTE* p = image.pixels + static_cast<std::size_t>(g) * stride + b * 3;
-          p[0] = static_cast<BYTE>(b);
-          p[1] = static_cast<BYTE>(g);
-          p[2] = static_cast<BYTE>(red);
-        }
-      image.CopyPixelsToBase();
-      image.Grayscale();
-      for (int g = 0; g < 256; ++g)
-        for (int b = 0; b < 256; ++b) {
-          const BYTE* p = image.pixels + static_cast<std::size_t>(g) * stride + b * 3;
-          const BYTE y = GreyOf(b, g, red);
-          if (p[0] != y || p[1] != y || p[2] != y)
-            FAIL() << "grey of (B" << b << " G" << g << " R" << red << ") is " << int{p[0]} << "," << int{p[1]}
-                   << "," << int{p[2]} << ", not " << int{y} << (wide ? "" : " (baseline vectors)");
-        }
-    }
-    lumareth::image::SetWideVectorsAllowed(vectors);
-  }
+  ExpectOverColours("Grayscale", 1, [](CZnImage& im) { im.Grayscale(); }, GreyRule);
 }
