@@ -25,8 +25,8 @@ constexpr double kOneIn059 = 1.6949152542372883;
 
 // ---- Colour shifts ------------------------------------------------------------------------------------
 
-// Pixels [0, n) with n a multiple of 16: each byte plus up, minus down,
-// both saturating; up and down hold the amounts of 48 bytes.
+// Each byte plus up, minus down, both saturating, 16 pixels (48 bytes) at a
+// time; up and down hold the amounts of 48 bytes. Returns the pixels done.
 int ShiftSse2(const BYTE* in, BYTE* out, int width, const BYTE* up, const BYTE* down) {
   __m128i u[3], d[3];
   for (int k = 0; k < 3; ++k) {
@@ -62,7 +62,7 @@ __attribute__((target("avx2"))) int ShiftAvx2(const BYTE* in, BYTE* out, int wid
 
 // ---- The negative -------------------------------------------------------------------------------------
 
-// Bytes [0, n) with n a multiple of 16 (32): each one XOR 255.
+// Each byte XOR 255, 16 (32) bytes at a time. Returns the bytes done.
 std::size_t ComplementSse2(const BYTE* in, BYTE* out, std::size_t bytes) {
   const __m128i ones = _mm_set1_epi8(-1);
   std::size_t b = 0;
@@ -117,9 +117,9 @@ __attribute__((target("avx2"))) inline __m256i LookUp(const TableRows& t, __m256
   return r;
 }
 
-// Pixels [0, n) with n a multiple of 32: every byte through the table, or
-// (with `masks`) only the bytes whose mask byte is 255; masks holds the
-// pattern of 34 bytes, read from (32 k) mod 3 as for the shifts.
+// Every byte through the table, or (with `masks`) only the bytes whose mask
+// byte is 255, 32 pixels at a time; masks holds the pattern of 34 bytes,
+// read from (32 k) mod 3 as for the shifts. Returns the pixels done.
 __attribute__((target("avx2"))) int TableAvx2(const BYTE* in, BYTE* out, int width, const BYTE* steps,
                                               const BYTE* masks) {
   const TableRows t = LoadTableRows(steps);
