@@ -107,7 +107,13 @@ void RunToneMaps(int repeats, const std::vector<BYTE>& frame) {
       },
       {"grey", [](CZnImage& im) { im.Grayscale(); },
 #ifdef LUMARETH_BENCH_OPENCV
-       {{"cvtColor to grey", [](const cv::Mat& src, cv::Mat& dst) { cv::cvtColor(src, dst, cv::COLOR_BGR2GRAY); }}}
+       // OpenCV writes one byte per pixel, ours three; back to three
+       // channels it writes what ours does.
+       {{"cvtColor to grey", [](const cv::Mat& src, cv::Mat& dst) { cv::cvtColor(src, dst, cv::COLOR_BGR2GRAY); }},
+        {"cvtColor to grey and back", [grey = cv::Mat()](const cv::Mat& src, cv::Mat& dst) mutable {
+           cv::cvtColor(src, grey, cv::COLOR_BGR2GRAY);
+           cv::cvtColor(grey, dst, cv::COLOR_GRAY2BGR);
+         }}}
 #endif
       },
       {"invert", [](CZnImage& im) { im.Invert(); },
