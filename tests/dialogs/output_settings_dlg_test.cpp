@@ -69,9 +69,11 @@ TEST_F(OutputSettings, EachKindHasItsCaptionAndControls) {
       alwaysShown = Shown(d, 1055) && Shown(d, 1056) && Shown(d, IDOK) && Shown(d, IDCANCEL);
       // The sets of the commands lie over each other: no command shows
       // both controls of such a pair.
-      for (const dialog_layout::LaidOverPair& p : dialog_layout::LaidOverOnPurpose())
-        if (p.templateId == IDD_OUTPUT_SETTINGS)
+      for (const dialog_layout::LaidOverPair& p : dialog_layout::LaidOverOnPurpose()) {
+        if (p.templateId == IDD_OUTPUT_SETTINGS) {
           EXPECT_FALSE(Shown(d, p.first) && Shown(d, p.second)) << p.first << ", " << p.second;
+        }
+      }
       driver.Click(&d, IDCANCEL);
     });
     EXPECT_EQ(caption, c.caption);
