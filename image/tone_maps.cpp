@@ -212,10 +212,11 @@ __attribute__((target("avx2"))) int GreyAvx2(const BYTE* in, BYTE* out, int widt
   const __m256i triple2 = _mm256_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10, 10, 11, 11, 11, 12, 12, 12,
                                            13, 13, 13, 14, 14, 14, 15, 15, 15);
   constexpr int kStretch = 64;
-  int redoAt[4 * kStretch];
+  int redoAt[kStretch];
+  unsigned redoMasks[kStretch];
   int x = 0;
   while (3 * (x + 32) + 4 <= 3 * width) {
-    int redoGroups = 0;
+    int redoBlocks = 0;
     for (int block = 0; block < kStretch && 3 * (x + 32) + 4 <= 3 * width; ++block, x += 32) {
       const BYTE* p = in + 3 * x;
       __m256i sums[4];
@@ -237,12 +238,16 @@ __attribute__((target("avx2"))) int GreyAvx2(const BYTE* in, BYTE* out, int widt
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(o), _mm256_shuffle_epi8(low, triple0));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 32), _mm256_shuffle_epi8(grey, triple1));
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(o + 64), _mm256_shuffle_epi8(high, triple2));
-      for (int g = 0; g < 4; ++g) {
-        redoAt[redoGroups] = 3 * x + 24 * g;
-        redoGroups += ((redo >> (8 * g)) & 0xFF) != 0;
-      }
+      redoAt[redoBlocks] = 3 * x;
+      redoMasks[redoBlocks] = redo;
+      redoBlocks += redo != 0;
     }
-    for (int i = 0; i < redoGroups; ++i) GreyInDoubles(in + redoAt[i], out + redoAt[i]);
+    // Each group of 8 (a byte of the block's mask) with a pixel to redo.
+    for (int i = 0; i < redoBlocks; ++i)
+      for (unsigned m = redoMasks[i]; m != 0; m &= ~(0xFFu << (__builtin_ctz(m) & ~7))) {
+        const int at = redoAt[i] + 3 * (__builtin_ctz(m) & ~7);
+        GreyInDoubles(in + at, out + at);
+      }
   }
   return x;
 }
