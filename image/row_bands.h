@@ -15,15 +15,6 @@ namespace lumareth::image {
 // An exception from a band reaches the caller after every band has ended.
 void ForEachRowBand(int rows, std::size_t pixelsPerRow, const std::function<void(int first, int last)>& band);
 
-// How many bands ForEachRowBand cuts that work into (1: it runs inline).
-int RowBandCount(int rows, std::size_t pixelsPerRow);
-
-// Calls work(i) for i = 0 .. count - 1, all at the same time, each on a
-// thread of its own (work(0) on the calling thread), and returns when all
-// have ended: for loops whose workers wait for one another. An exception
-// reaches the caller as from ForEachRowBand.
-void RunTogether(int count, const std::function<void(int index)>& work);
-
 // How the bands are cut: at most `threads` of them (0: one per core, up to
 // 16), and none below `minPixels` pixels of work in all. Benchmarks time one
 // thread with {1, ...}; tests split small pictures with {n, 0}.

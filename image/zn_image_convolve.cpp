@@ -962,30 +962,28 @@ void InPlaceInterior(BYTE* plane, int width, int height, const Kernel& k, int di
   std::vector<bool> current(static_cast<std::size_t>(k.n), false);
   current[static_cast<std::size_t>(k.half)] = true;
   const InPlaceRow prototype(k, divisor, current);
-  const int workers = lumareth::image::RowBandCount(
-      tiles.Rows(), static_cast<std::size_t>(width) * static_cast<std::size_t>(k.n));
-  // Everything a worker needs is made here: a worker that failed would
-  // leave the tiles after its own waiting.
-  std::vector<InPlaceRow> engines(static_cast<std::size_t>(workers), prototype);
-  std::vector<std::vector<const BYTE*>> rowSets(static_cast<std::size_t>(workers),
-                                               std::vector<const BYTE*>(static_cast<std::size_t>(k.n)));
-  lumareth::image::RunTogether(workers, [&](int worker) {
-    InPlaceRow& engine = engines[static_cast<std::size_t>(worker)];
-    const BYTE** rows = rowSets[static_cast<std::size_t>(worker)].data();
-    int i = 0, j = 0;
-    while (tiles.Next(i, j)) {
-      const int v1 = std::min((j + 1) * tiles.TileRows(), tiles.Rows());
-      for (int v = j * tiles.TileRows(); v < v1; ++v) {
-        int first = 0, last = 0;
-        if (!tiles.Segment(i, v, first, last)) continue;
-        const int r = firstRow + v;
-        SourceRows(plane, height, stride, k, r, rows);
-        engine.Run(rows, plane + static_cast<std::size_t>(r) * stride, width * 3, firstColumn + first,
-                   firstColumn + last);
-      }
-      tiles.Finish(i, j);
-    }
-  });
+  // Each band of rows is one worker taking tiles while there are any: the
+  // bands may run at once or one after another, the tiles' waits give the
+  // order either way. A worker makes its scratch before it takes a tile,
+  // so a failure there leaves no tile unfinished.
+  lumareth::image::ForEachRowBand(
+      tiles.Rows(), static_cast<std::size_t>(width) * static_cast<std::size_t>(k.n), [&](int, int) {
+        InPlaceRow engine = prototype;
+        std::vector<const BYTE*> rows(static_cast<std::size_t>(k.n));
+        int i = 0, j = 0;
+        while (tiles.Next(i, j)) {
+          const int v1 = std::min((j + 1) * tiles.TileRows(), tiles.Rows());
+          for (int v = j * tiles.TileRows(); v < v1; ++v) {
+            int first = 0, last = 0;
+            if (!tiles.Segment(i, v, first, last)) continue;
+            const int r = firstRow + v;
+            SourceRows(plane, height, stride, k, r, rows.data());
+            engine.Run(rows.data(), plane + static_cast<std::size_t>(r) * stride, width * 3, firstColumn + first,
+                       firstColumn + last);
+          }
+          tiles.Finish(i, j);
+        }
+      });
 }
 
 // The in-place convolution of `plane` in the order of the nine regions.
