@@ -82,25 +82,41 @@ void Print(const std::string& name, double t, double copy, const std::string& ex
   PrintRow(Columns{48, 9, 8}, name, t, copy, extra);
 }
 
-// The best of `repeats` runs of the routine alone on `threads` row bands
-// (0: every core), each on a fresh image of the frame with its base copy
-// made untimed.
-double RoutineTime(int threads, int repeats, const std::vector<BYTE>& frame,
-                   const std::function<void(CZnImage&)>& routine) {
+using Work = std::function<void(CZnImage&)>;
+
+// The times of `repeats` runs of `work` with the row bands held to
+// `threads` (0: every core), each on a fresh image of the frame prepared by
+// `setup` (neither the copy nor the setup is timed).
+std::vector<double> RunTimes(int threads, int repeats, const std::vector<BYTE>& frame, const Work& setup,
+                             const Work& work) {
   lumareth::image::RowBandLimits limits;
   limits.threads = threads;
   const auto previous = lumareth::image::SetRowBandLimits(limits);
-  double best = 1e30;
+  std::vector<double> times;
   for (int i = 0; i < repeats; ++i) {
     CZnImage image(kWidth, kHeight);
     std::memcpy(image.pixels, frame.data(), frame.size());
-    image.CopyPixelsToBase();
+    if (setup) setup(image);
     const auto start = Clock::now();
-    routine(image);
-    best = std::min(best, Seconds(start));
+    work(image);
+    times.push_back(Seconds(start));
   }
   lumareth::image::SetRowBandLimits(previous);
-  return best;
+  return times;
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// The best of `repeats` runs of the routine alone on `threads` row bands
+// (0: every core), each on a fresh image of the frame with its base copy
+// made untimed.
+double RoutineTime(int threads, int repeats, const std::vector<BYTE>& frame, const Work& routine) {
+  const std::vector<double> times =
+      RunTimes(threads, repeats, frame, [](CZnImage& im) { im.CopyPixelsToBase(); }, routine);
+  return *std::min_element(times.begin(), times.end());
 }
 
 #ifdef LUMARETH_BENCH_OPENCV
@@ -130,31 +146,9 @@ cv::Mat Element(int shape, int radius) {
 }
 #endif
 
-using Work = std::function<void(CZnImage&)>;
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
-// The median of `repeats` runs of `work` with the row bands held to
-// `threads` (0: every core), each on a fresh image of the frame prepared by
-// `setup` (neither the copy nor the setup is timed).
+// The median of `repeats` runs of `work` (see RunTimes).
 double OursMedian(int threads, int repeats, const std::vector<BYTE>& frame, const Work& setup, const Work& work) {
-  lumareth::image::RowBandLimits limits;
-  limits.threads = threads;
-  const auto previous = lumareth::image::SetRowBandLimits(limits);
-  std::vector<double> times;
-  for (int i = 0; i < repeats; ++i) {
-    CZnImage image(kWidth, kHeight);
-    std::memcpy(image.pixels, frame.data(), frame.size());
-    if (setup) setup(image);
-    const auto start = Clock::now();
-    work(image);
-    times.push_back(Seconds(start));
-  }
-  lumareth::image::SetRowBandLimits(previous);
-  return Median(times);
+  return Median(RunTimes(threads, repeats, frame, setup, work));
 }
 
 double MemcpyMedian(int repeats, const std::vector<BYTE>& frame) {

@@ -20,8 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "image/row_bands.h"
 #include "image/zn_image.h"
+#include "support/convolution_rule.h"
+#include "support/random_planes.h"
+#include "support/row_band_settings.h"
 
 namespace {
 
@@ -29,34 +31,14 @@ using Plane = std::vector<BYTE>;
 
 // ---- Pictures ------------------------------------------------------------------------------------
 
-// Plain noise; patches (neighbours often equal); runs of 0 and 255 (the
-// largest sums); flat 8 × 8 blocks of small values (sums that are whole
-// multiples of the divisor).
-enum class Kind { Noise, Patches, Extremes, Blocks };
+using Kind = PlaneKind;
 
-// A w × h plane of the kind, its row padding 0x5A.
-Plane RandomPlane(int w, int h, Kind kind, std::mt19937& random) {
+// A random plane whose row padding is 0x5A: no routine may read it.
+Plane PaddedPlane(int w, int h, Kind kind, std::mt19937& random) {
+  Plane plane = RandomPlane(w, h, kind, random);
   const int stride = CZnImage::StrideOf(w);
-  Plane plane(static_cast<std::size_t>(stride) * h, 0x5A);
-  std::uniform_int_distribution<int> byte(0, 255), coin(0, 3);
   for (int r = 0; r < h; ++r)
-    for (int x = 0; x < w; ++x)
-      for (int c = 0; c < 3; ++c) {
-        BYTE& b = plane[static_cast<std::size_t>(r) * stride + x * 3 + c];
-        switch (kind) {
-          case Kind::Noise: b = static_cast<BYTE>(byte(random)); break;
-          case Kind::Patches:
-            if (coin(random) == 0 || (x == 0 && r == 0)) b = static_cast<BYTE>(byte(random));
-            else if (x > 0 && (r == 0 || coin(random) < 2)) b = plane[static_cast<std::size_t>(r) * stride + (x - 1) * 3 + c];
-            else b = plane[static_cast<std::size_t>(r - 1) * stride + x * 3 + c];
-            break;
-          case Kind::Extremes: b = coin(random) < 2 ? 255 : coin(random) == 0 ? 0 : static_cast<BYTE>(byte(random)); break;
-          case Kind::Blocks:
-            b = x % 8 == 0 || r % 8 == 0 ? static_cast<BYTE>(byte(random) % 7 + 1)
-                                         : static_cast<BYTE>((x / 8 * 5 + r / 8 * 3 + c) % 6 + 1);
-            break;
-        }
-      }
+    for (int b = w * 3; b < stride; ++b) plane[static_cast<std::size_t>(r) * stride + b] = 0x5A;
   return plane;
 }
 
@@ -83,13 +65,10 @@ const PictureCase kPictures[] = {
 // allowed and forbidden, and restores both; `setting` names the run.
 void UnderEverySetting(const std::function<void(const std::string& setting)>& body) {
   for (const int threads : {1, 2, 3, 7})
-    for (const bool wide : {true, false}) {
-      const auto bands = lumareth::image::SetRowBandLimits({threads, 0});
-      const bool vectors = lumareth::image::SetWideVectorsAllowed(wide);
-      body(std::to_string(threads) + " threads" + (wide ? "" : ", baseline vectors"));
-      lumareth::image::SetWideVectorsAllowed(vectors);
-      lumareth::image::SetRowBandLimits(bands);
-    }
+    for (const bool wide : {true, false})
+      WithWideVectors(wide, [&] {
+        WithBands({threads, 0}, [&] { body(std::to_string(threads) + " threads" + (wide ? "" : ", baseline vectors")); });
+      });
 }
 
 void ExpectPlane(const BYTE* plane, const Plane& expected, const std::string& what) {
@@ -97,30 +76,6 @@ void ExpectPlane(const BYTE* plane, const Plane& expected, const std::string& wh
 }
 
 // ---- The rules -----------------------------------------------------------------------------------
-
-// Mirrors an index into 0 .. m − 1 without repeating the edge, again and
-// again until it lies inside.
-int Mirror(int t, int m) {
-  while (t < 0 || t >= m) {
-    if (m == 1) return 0;
-    t = t < 0 ? -t : 2 * (m - 1) - t;
-  }
-  return t;
-}
-
-// The 32-bit window sum of channel c at (x, r): weight (i, j) on the plane
-// at stored row r + i − half and column x + j − half, added in 64 bits and
-// wrapped to 32.
-std::int32_t WindowSum(const Plane& p, int w, int h, const std::vector<short>& kernel, int n, int x, int r, int c) {
-  const int half = n / 2;
-  std::int64_t sum = 0;
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j)
-      sum += kernel[static_cast<std::size_t>(i * n + j)] * p[At(w, Mirror(x + j - half, w), Mirror(r + i - half, h), c)];
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(sum));
-}
-
-BYTE Clamped(std::int64_t v) { return static_cast<BYTE>(std::clamp<std::int64_t>(v, 0, 255)); }
 
 // The in-place pass: the nine regions in their order, each row by row from
 // its lowest stored row upward and each row from left to right, every
@@ -247,7 +202,7 @@ void ExpectConvolutions(const std::vector<KernelCase>& kernels, std::mt19937& ra
     const int n = 2 * ((k.size - 1) / 2) + 1;
     const std::vector<short> kernel = WeightsOf(k, random);
     for (const PictureCase& p : kPictures) {
-      const Plane src = RandomPlane(p.w, p.h, p.kind, random);
+      const Plane src = PaddedPlane(p.w, p.h, p.kind, random);
       for (const bool negative : {false, true}) {
         Plane expected(src.size(), 0xAB);
         for (int r = 0; r < p.h; ++r)
@@ -293,7 +248,7 @@ TEST(ConvolutionModel, InPlacePassGivesTheBytesOfTheSequentialPass) {
     const int n = 2 * ((k.size - 1) / 2) + 1;
     const std::vector<short> kernel = WeightsOf(k, random);
     for (const PictureCase& p : kPictures) {
-      const Plane over = RandomPlane(p.w, p.h, p.kind, random);
+      const Plane over = PaddedPlane(p.w, p.h, p.kind, random);
       const Plane expected = InPlaceModel(over, p.w, p.h, kernel, n, k.divisor);
       UnderEverySetting([&](const std::string& setting) {
         CZnImage image(p.w, p.h);
@@ -313,7 +268,7 @@ TEST(ConvolutionModel, ShiftedAverageGivesTheBytesOfItsRule) {
   // source row keep what the picture held (0xAB), padding too.
   std::mt19937 random(31337);
   for (const PictureCase& p : kPictures) {
-    const Plane base = RandomPlane(p.w, p.h, p.kind, random);
+    const Plane base = PaddedPlane(p.w, p.h, p.kind, random);
     const int shifts[][2] = {{0, 0},   {1, 0},       {-1, 0},      {3, -2},     {-5, 1},      {p.w - 1, 0},
                              {p.w, 0}, {1 - p.w, 1}, {0, p.h - 1}, {2, 1 - p.h}, {0, p.h},    {17, 3},
                              {-33, -1}, {INT_MIN, 0}, {INT_MAX, 1}, {1, INT_MIN}};

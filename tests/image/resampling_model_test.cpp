@@ -15,6 +15,7 @@
 
 #include "image/row_bands.h"
 #include "image/zn_image.h"
+#include "support/convolution_rule.h"
 #include "support/image_fixtures.h"
 #include "support/row_band_settings.h"
 
@@ -211,30 +212,6 @@ TEST(ResamplingModel, EveryResizeGivesTheBytesOfItsRule) {
 // ---- The convolution ------------------------------------------------------------------------------------
 
 namespace {
-
-// Mirrors an index into 0 .. m − 1 without repeating the edge, again and
-// again until it lies inside.
-int Mirror(int t, int m) {
-  while (t < 0 || t >= m) {
-    if (m == 1) return 0;
-    t = t < 0 ? -t : 2 * (m - 1) - t;
-  }
-  return t;
-}
-
-// The 32-bit window sum of channel c at (x, r): weight (i, j) on the source
-// at stored row r + i − half and column x + j − half, added in 64 bits and
-// wrapped to 32.
-std::int32_t WindowSum(const Plane& src, int w, int h, const std::vector<short>& kernel, int n, int x, int r, int c) {
-  const int half = n / 2;
-  std::int64_t sum = 0;
-  for (int i = 0; i < n; ++i)
-    for (int j = 0; j < n; ++j)
-      sum += kernel[static_cast<std::size_t>(i * n + j)] * ByteOf(src, w, Mirror(x + j - half, w), Mirror(r + i - half, h), c);
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(sum));
-}
-
-BYTE Clamped(std::int64_t v) { return static_cast<BYTE>(std::clamp<std::int64_t>(v, 0, 255)); }
 
 struct KernelCase {
   const char* name;
