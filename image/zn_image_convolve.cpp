@@ -278,8 +278,9 @@ class NarrowTaps {
   static constexpr int kMaxTotal = 128;
 
   static bool Fits(const Kernel& k) {
+    const std::int64_t count = static_cast<std::int64_t>(k.n) * k.n;
     std::int64_t total = 0;
-    for (int e = 0; e < k.n * k.n; ++e) total += std::abs(static_cast<int>(k.weights[e]));
+    for (std::int64_t e = 0; e < count && total <= kMaxTotal; ++e) total += std::abs(static_cast<int>(k.weights[e]));
     return total <= kMaxTotal;
   }
 
@@ -739,7 +740,7 @@ void ConvolveToBytes(const BYTE* src, BYTE* dst, int width, int height, const Ke
 // change while the row is walked (they already hold new values); every other
 // byte keeps its value until the pixel is stored: rows visited before are
 // finished, rows after it untouched, and the pixel itself and those right of
-// it not yet written. So for a run of up to 32 pixels the sums of all the
+// it not yet written. So for a run of up to 64 pixels the sums of all the
 // other taps are taken first (PairSums, the weights of the row's own left
 // part set to 0), and then the pixels are finished one by one from left to
 // right, each adding its own row's left part from the values just stored
@@ -860,8 +861,9 @@ class InPlaceRow {
 class InPlaceTiles {
  public:
   InPlaceTiles(int columns, int rows, int skew) : columns_(columns), rows_(rows), skew_(skew) {
-    // About eight tiles across the picture and four rows of tiles per
-    // thread at least, but none larger than the caches like.
+    // Sixteen rows of tiles at least, and tiles a quarter of the interior
+    // wide, so that even small pictures have tiles side by side; none
+    // larger than 32 rows by 256 columns, whose rows stay in the cache.
     tileRows_ = std::clamp(rows / 16, 1, 32);
     tileWidth_ = std::clamp(columns / 4, 32, 256);
     const int tileRowCount = (rows + tileRows_ - 1) / tileRows_;
