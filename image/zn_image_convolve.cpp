@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -245,6 +246,25 @@ class ExactQuotients {
     const std::int64_t a = std::clamp<std::int64_t>(negative_ ? -static_cast<std::int64_t>(sum) : sum, 0, limit_);
     return static_cast<BYTE>((static_cast<std::uint64_t>(a) * magic_) >> shift_);
   }
+#ifdef __SSE2__
+  // Whether the vector form serves: the multiplier fits 32 bits.
+  bool MultipliesIn32() const { return magic_ != 0 && magic_ < (std::uint64_t{1} << 32); }
+  // Multiplied on the four 32-bit lanes of `sum` at once (SSE4.1): the
+  // clamp to 0 .. 256 d − 1 taken on the sum's own side of 0 (−limit .. 0
+  // for a negative divisor, then negated), so that no lane overflows; the
+  // 64-bit products of the even and the odd lanes shifted apart.
+  __attribute__((target("avx2"))) __m128i Multiplied4(__m128i sum) const {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = negative_
+                          ? _mm_sub_epi32(zero, _mm_min_epi32(_mm_max_epi32(sum, _mm_set1_epi32(static_cast<int>(-limit_))), zero))
+                          : _mm_min_epi32(_mm_max_epi32(sum, zero), _mm_set1_epi32(static_cast<int>(limit_)));
+    const __m128i magic = _mm_set1_epi64x(static_cast<long long>(magic_));
+    const __m128i shift = _mm_cvtsi32_si128(shift_);
+    const __m128i even = _mm_srl_epi64(_mm_mul_epu32(a, magic), shift);
+    const __m128i odd = _mm_srl_epi64(_mm_mul_epu32(_mm_srli_epi64(a, 32), magic), shift);
+    return _mm_or_si128(even, _mm_slli_epi64(odd, 32));
+  }
+#endif
 
  private:
   int divisor_;
@@ -779,6 +799,12 @@ class InPlaceRow {
       const int c1 = std::min(c0 + kRun, last + 1);
       others_.Sums(rows, rowBytes, 3 * c0, 3 * c1, sums_.data());
       BYTE* p = line + static_cast<std::size_t>(c0) * 3;
+#ifdef __SSE2__
+      if (UseAvx2() && quotients_.MultipliesIn32()) {
+        FinishAvx2(sums_.data(), p, c1 - c0, previous);
+        continue;
+      }
+#endif
       if (quotients_.Multiplies())
         Finish<true>(sums_.data(), p, c1 - c0, previous);
       else
@@ -825,6 +851,45 @@ class InPlaceRow {
     previous[1] = b1;
     previous[2] = b2;
   }
+
+#ifdef __SSE2__
+  // Finish with the three channels of a pixel in the lanes of one vector
+  // (the fourth lane is left over), the pixels of the last 16 columns kept
+  // in registers' stead in a ring: the same sums and quotients.
+  __attribute__((target("avx2"))) void FinishAvx2(const std::int32_t* s, BYTE* p, int count,
+                                                  std::uint32_t* previous) const {
+    // The pixels before the first, as far as the taps reach (four bytes
+    // each, the fourth the next pixel's, inside the row).
+    __m128i ring[16];
+    int reach = 0;
+    for (const Left& l : far_) reach = std::max(reach, l.distance / 3);
+    for (int d = 1; d <= reach; ++d) {
+      std::uint32_t four;
+      std::memcpy(&four, p - 3 * d, 4);
+      const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(four));
+      ring[-d & 15] = _mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, _mm_setzero_si128()), _mm_setzero_si128());
+    }
+    __m128i last = _mm_setr_epi32(static_cast<int>(previous[0]), static_cast<int>(previous[1]),
+                                  static_cast<int>(previous[2]), 0);
+    const __m128i nearWeight = _mm_set1_epi32(near_);
+    for (int x = 0; x < count; ++x, p += 3, s += 3) {
+      __m128i sum = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+      for (const Left& l : far_)
+        sum = _mm_add_epi32(sum, _mm_mullo_epi32(_mm_set1_epi32(l.weight), ring[(x - l.distance / 3) & 15]));
+      sum = _mm_add_epi32(sum, _mm_mullo_epi32(nearWeight, last));
+      last = quotients_.Multiplied4(sum);
+      ring[x & 15] = last;
+      const auto bytes = static_cast<std::uint32_t>(
+          _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packus_epi32(last, last), _mm_setzero_si128())));
+      p[0] = static_cast<BYTE>(bytes);
+      p[1] = static_cast<BYTE>(bytes >> 8);
+      p[2] = static_cast<BYTE>(bytes >> 16);
+    }
+    previous[0] = static_cast<std::uint32_t>(_mm_extract_epi32(last, 0));
+    previous[1] = static_cast<std::uint32_t>(_mm_extract_epi32(last, 1));
+    previous[2] = static_cast<std::uint32_t>(_mm_extract_epi32(last, 2));
+  }
+#endif
 
   struct Left {
     std::int32_t weight;  // all weights on the pixel `distance` bytes to the left
