@@ -5,6 +5,8 @@
 // (with the speed-up over the brute force they replaced, timed on a crop),
 // and the ten drawing-style recipes. Where OpenCV is built in, its
 // filter2D, dilate and erode with the same kernels are timed as a yardstick.
+// The 3 x 3 median is timed on one thread and on every core against OpenCV's
+// medianBlur on one thread and on every core (bench/yardstick.h).
 // Run by hand:
 //   build/bench/filters_bench [repeats] [part of a case name, e.g. "maximum"]
 #include <cstdio>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "bench/bench_frame.h"
+#include "bench/yardstick.h"
 #include "effects/drawing_styles.h"
 #include "effects/kernels.h"
 
@@ -121,6 +124,14 @@ int main(int argc, char** argv) {
     extra = "   " + std::to_string(t / cv) + " x filter2D";
 #endif
     Print("Convolve " + std::to_string(k.size) + " x " + std::to_string(k.size), t, copy, extra);
+  }
+
+  if (wanted("RemoveNoise")) {
+    Yardstick median{"OpenCV medianBlur 3"};
+#ifdef LUMARETH_BENCH_OPENCV
+    median.op = [](const cv::Mat& src, cv::Mat& dst) { cv::medianBlur(src, dst, 3); };
+#endif
+    PrintVersus("RemoveNoise (3 x 3 median)", repeats, frame, [](CZnImage& im) { im.RemoveNoise(); }, median);
   }
 
   const double strong = !wanted("strong blur") ? 0 : BestOf(1, frame, [](CZnImage& im) {

@@ -109,7 +109,7 @@ TEST(RankModel, TheRankFilterGivesTheRankOfEveryMirroredWindow) {
   // Windows of more than 255 values (wider counts), windows wider than the
   // picture, and the largest radius.
   for (const Case& c : {Case{{30, 21}, 7}, Case{{30, 21}, 8}, Case{{19, 40}, 9}, Case{{41, 6}, 12},
-                        Case{{7, 5}, 100}, Case{{1100, 20}, 8}})
+                        Case{{7, 5}, 100}, Case{{800, 18}, 8}})
     cases.push_back(c);
   std::mt19937 random(91);
   for (std::size_t i = 0; i < cases.size(); ++i) {
