@@ -1,10 +1,10 @@
 #include "dialogs/editor_dialogs.h"
 
 #include <cstdint>
-#include <cstdio>
 
 #include "app/main_frame.h"
 #include "document/tessaly_doc.h"
+#include "platform/base/file.h"
 #include "platform/base/profile.h"
 #include "platform/base/services.h"
 #include "platform/base/text.h"
@@ -192,12 +192,17 @@ std::int32_t Int32At(const unsigned char* p) {
 void CCustomFileDialog::OnFileNameChange() {
   // The file header (14 bytes) and the information header (40 bytes); a file
   // that does not hold both, or does not start as a BMP does, leaves the
-  // panel as it was.
+  // panel as it was. Only a regular file is read, and the open never waits:
+  // a pipe, a device or a folder under the selected name leaves the panel as
+  // it was too.
   unsigned char header[54] = {};
-  std::FILE* file = std::fopen(GetPathName().c_str(), "rb");
-  if (!file) return;
-  const std::size_t got = std::fread(header, 1, sizeof header, file);
-  std::fclose(file);
+  UINT got = 0;
+  try {
+    CFile file(GetPathName(), CFile::modeRead);
+    got = file.Read(header, sizeof header);
+  } catch (const CFileException&) {
+    return;
+  }
   if (got != sizeof header || header[0] != 'B' || header[1] != 'M' || !panel_.m_hWnd) return;
   const std::int32_t biWidth = Int32At(header + 18);
   const std::int32_t biHeight = Int32At(header + 22);

@@ -113,29 +113,68 @@ void PaintCircleMosaic(const CellPlane& source, const CellPlane& target, int r, 
   }
 }
 
-std::vector<CrystalRow> CrystalLattice(int height, int r, bool secondRising) {
+namespace {
+
+// One layer of facet rows: from row `first` in steps of `step`, down the
+// plane while the row is above height + 2r, or, with a negative step, up
+// while it is at or below −r; a row's first column is `evenColumn`, or
+// `oddColumn` where row / parity is odd.
+struct FacetLayer {
+  int first;
+  int step;
+  int parity;
+  int evenColumn;
+  int oddColumn;
+};
+
+void AddLayer(std::vector<CrystalRow>& rows, int height, int r, const FacetLayer& layer) {
+  const auto more = [&](int y) { return layer.step > 0 ? y < height + 2 * r : y >= -r; };
+  for (int y = layer.first; more(y); y += layer.step)
+    rows.push_back({y, OddQuotient(y, layer.parity) ? layer.oddColumn : layer.evenColumn});
+}
+
+}  // namespace
+
+std::vector<CrystalRow> CrystalLattice(int height, int r, FacetLattice lattice) {
   std::vector<CrystalRow> rows;
   const int pitch = 2 * r;
-  for (int y = -r; y < height + pitch; y += pitch) rows.push_back({y, OddQuotient(y, pitch) ? -pitch : -r});
-  const auto second = [&](int y) { rows.push_back({y, OddQuotient(y, pitch) ? -r : 0}); };
-  if (secondRising) {
-    for (int y = -r; y < height + pitch; y += r) second(y);
-  } else {
-    for (int y = height - 1 + pitch - height % r; y >= -r; y -= r) second(y);
+  const FacetLayer first = {-r, pitch, pitch, -r, -pitch};
+  switch (lattice) {
+    case FacetLattice::Diamonds:
+      AddLayer(rows, height, r, {0, r, r, 0, r});
+      break;
+    case FacetLattice::SecondRising:
+      AddLayer(rows, height, r, first);
+      AddLayer(rows, height, r, {-r, r, pitch, 0, -r});
+      break;
+    case FacetLattice::SecondFalling:
+      AddLayer(rows, height, r, first);
+      AddLayer(rows, height, r, {height - 1 + pitch - height % r, -r, pitch, 0, -r});
+      break;
+    case FacetLattice::Squares:
+      AddLayer(rows, height, r, {0, pitch, pitch, r / 2, r / 2});
+      break;
   }
   return rows;
 }
 
 void PaintCrystal(const CellPlane& source, const CellPlane& target, int r, double light, double shade,
-                  bool secondRising, RowDone rowDone) {
+                  FacetLattice lattice, RowDone rowDone) {
   const auto whole = [](int, int) { return true; };
   const auto diamond = [r](int dx, int dy) { return std::abs(dx) + std::abs(dy) <= r; };
   const auto shaded = [light, shade](double m, int dx, int dy) {
     return StoreChannel((m + light) - shade * (std::abs(dx) + std::abs(dy)));
   };
-  for (const CrystalRow& row : CrystalLattice(target.height, r, secondRising)) {
-    for (int x = row.firstColumn; x < target.width + 2 * r; x += 2 * r)
-      PaintCell(target, x, row.row, r, CellMean(source, x, row.row, r, whole), diamond, shaded);
+  const bool squares = lattice == FacetLattice::Squares;
+  for (const CrystalRow& row : CrystalLattice(target.height, r, lattice)) {
+    for (int x = row.firstColumn; x < target.width + 2 * r; x += 2 * r) {
+      const Mean mean = CellMean(source, x, row.row, r, whole);
+      if (squares) {
+        PaintCell(target, x, row.row, r, mean, whole, shaded);
+      } else {
+        PaintCell(target, x, row.row, r, mean, diamond, shaded);
+      }
+    }
     Step(rowDone);
   }
 }
@@ -194,7 +233,7 @@ void CZnImage::CrystalUp(int radius, double light, double shade) {
     return;
   }
   lumareth::effects::PaintCrystal(PicturePlane(*this, basePixels), PicturePlane(*this, pixels), radius, light, shade,
-                                  false, &StepProgressRow);
+                                  lumareth::effects::FacetLattice::SecondFalling, &StepProgressRow);
 }
 
 void CZnImage::CrystalDown(int radius, double light, double shade) {
@@ -204,5 +243,5 @@ void CZnImage::CrystalDown(int radius, double light, double shade) {
     return;
   }
   lumareth::effects::PaintCrystal(PicturePlane(*this, basePixels), PicturePlane(*this, pixels), radius, light, shade,
-                                  true, &StepProgressRow);
+                                  lumareth::effects::FacetLattice::SecondRising, &StepProgressRow);
 }

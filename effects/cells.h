@@ -79,11 +79,16 @@ void PaintCircleMosaic(const CellPlane& source, const CellPlane& target, int r, 
                        int discRow, RowDone rowDone);
 
 // ---- Crystal facets ----------------------------------------------------------------------------
-// Diamond facets |dx| + |dy| <= r painted mean + light − shade × (|dx| + |dy|),
-// the mean taken over the (2r + 1)-square, on the rows of CrystalLattice.
-// r >= 1.
+// The facet lattices: diamonds on every r-th row in one layer; diamonds in
+// two layers, the second one's rows rising or falling in row index; squares
+// on every 2r-th row in one layer.
+enum class FacetLattice { Diamonds, SecondRising, SecondFalling, Squares };
+
+// Facets painted mean + light − shade × (|dx| + |dy|), the mean taken over
+// the (2r + 1)-square, on the rows of CrystalLattice: diamonds |dx| + |dy| <=
+// r, or the whole square for FacetLattice::Squares. r >= 1.
 void PaintCrystal(const CellPlane& source, const CellPlane& target, int r, double light, double shade,
-                  bool secondRising, RowDone rowDone);
+                  FacetLattice lattice, RowDone rowDone);
 
 // One row of facet centres: its row and its first column (the others follow
 // every 2r columns).
@@ -92,12 +97,16 @@ struct CrystalRow {
   int firstColumn;
   bool operator==(const CrystalRow&) const = default;
 };
-// The rows in painting order: a first layer on rows −r, r, 3r, ... (from
-// column −r, or −2r where row / 2r is odd), then a second on every r-th row
-// (from column 0, or −r where row / 2r is odd), upward from row −r when
-// `secondRising`, else downward from row height − 1 + 2r − height mod r to
-// −r. Both layers end where the facets no longer reach the plane.
-std::vector<CrystalRow> CrystalLattice(int height, int r, bool secondRising);
+// The rows in painting order, each layer ending where its facets no longer
+// reach the plane:
+//   Diamonds       rows 0, r, 2r, ..., from column 0, or r where row / r is odd;
+//   SecondRising   a first layer on rows −r, r, 3r, ... (from column −r, or
+//                  −2r where row / 2r is odd), then a second on every r-th row
+//                  (from column 0, or −r where row / 2r is odd) upward from −r;
+//   SecondFalling  the same first layer, then the second downward from row
+//                  height − 1 + 2r − height mod r to −r;
+//   Squares        rows 0, 2r, 4r, ..., from column r / 2.
+std::vector<CrystalRow> CrystalLattice(int height, int r, FacetLattice lattice);
 
 // ---- Rank filter ---------------------------------------------------------------------------------
 // Every channel of every pixel becomes the value of `rank` (0 the smallest)

@@ -165,10 +165,12 @@ COLORREF CZnImage::HueRotatedColor(int interval, int baseHue, BYTE red, BYTE gre
 
 void CZnImage::HueGradationHexagonRotation(int side, int interval, int baseHue) {
   if (!PrepareEffectOutput()) return;
-  // The pixels no hexagon covers keep the picture as it was.
-  KeepBase();
   // A side of 1 makes the lattice's rows 0 apart: nothing to tile.
-  if (side < 2 || side > lumareth::effects::kMaxHexSide) return;
+  if (side < 2 || side > lumareth::effects::kMaxHexSide) {
+    KeepBase();
+    return;
+  }
+  // The pixels no hexagon covers are not written.
   lumareth::effects::HexLattice lattice(side, width, height);
   const int stride = Stride();
   const int rise = lattice.Rise();

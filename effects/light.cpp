@@ -142,10 +142,9 @@ using lumareth::effects::SpreadLight;
 
 // The spread over the picture along `angles` (none: the disc).
 void Diffuse(CZnImage& image, int radius, std::span<const double> angles, BYTE threshold) {
-  const bool hadPixels = image.pixels != nullptr;
+  // The spread only raises what `pixels` holds: the picture after the
+  // caller's base copy, black in a plane made for the call.
   if (!image.PrepareEffectOutput()) return;
-  // The spread only raises `pixels`: it starts from the picture.
-  if (!hadPixels) image.KeepBase();
   if (radius < 1) return;
   const auto offsets = LightOffsets(radius, angles, image.width, image.height);
   SpreadLight(image.basePixels, image.pixels, image.width, image.height, image.Stride(), radius, threshold, offsets,

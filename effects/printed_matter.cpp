@@ -2,17 +2,20 @@
 // threshold matrix or by error diffusion.
 //
 // Error diffusion gathers: a pixel's value is its own source value plus
-// 1/48 of the weighted errors (source minus what was written) of its twelve
-// earlier neighbours, two rows back and two columns either side:
+// 1/48 of the weighted errors (source minus what `pixels` holds) of its
+// twelve earlier neighbours, two rows back and two columns either side:
 //     1 3 5 3 1      (two rows back)
 //     3 5 7 5 3      (one row back)
 //     5 7 *          (this row)
-// A neighbour not yet written has no error. The two outermost rows and
-// columns, which the diffusion does not visit, then repeat the rows and
-// columns two places further in (the nearest written ones where the picture
-// is only five pixels across). A picture less than five pixels wide or high
-// has no such inner area: there every pixel is diffused, the neighbours
-// outside the picture counting as written without error.
+// A neighbour the diffusion has not written has no error while `pixels`
+// still holds the picture there (after the caller's base copy); in a plane
+// made black for the call it carries its whole value. The two outermost
+// rows and columns, which the diffusion does not visit, then repeat the
+// rows and columns two places further in (the nearest written ones where
+// the picture is only five pixels across). A picture less than five
+// pixels wide or high has no such inner area: there every pixel is
+// diffused, the neighbours outside the picture counting as written
+// without error.
 #include <algorithm>
 #include <cstddef>
 #include <vector>
@@ -108,6 +111,27 @@ double GatherErrors(const std::vector<T>& errors, int width, int row, int x) {
 
 constexpr double kOneIn48 = 1.0 / 48;
 
+// The errors before the diffusion, one per pixel: 0 where the diffusion
+// writes (each is set before a later pixel reads it); elsewhere, on the
+// border it never visits, error(row, x), read from `pixels` as it is.
+template <typename T, typename Error>
+std::vector<T> ErrorsBefore(int width, int height, Span rows, Span cols, Error error) {
+  std::vector<T> errors(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), T{0});
+  // Columns from .. to - 1 of row r.
+  const auto seed = [&](int r, int from, int to) {
+    for (int x = from; x < to; ++x) errors[static_cast<std::size_t>(r) * width + x] = error(r, x);
+  };
+  for (int r = 0; r < height; ++r) {
+    if (r < rows.first || r > rows.last) {
+      seed(r, 0, width);
+      continue;
+    }
+    seed(r, 0, cols.first);
+    seed(r, cols.last + 1, width);
+  }
+  return errors;
+}
+
 // The row (column) a border row (column) repeats: two places further in, or
 // the nearest visited one where the picture is five pixels across.
 int BorderSource(int index, int n) {
@@ -136,13 +160,16 @@ void FillBorder(CZnImage& image, int first, int last) {
 // Diffusion of the luma onto the palette's inks, all three bytes written.
 void DiffuseLuma(CZnImage& image, const Palette& palette, bool threeLevels) {
   if (!image.PrepareEffectOutput()) return;
-  image.KeepBase();
   const int w = image.width;
   const int stride = image.Stride();
-  std::vector<double> errors(static_cast<std::size_t>(w) * static_cast<std::size_t>(image.height), 0.0);
   const bool inner = HasInnerArea(image);
   const Span rows = Visited(image.height, inner);
   const Span cols = Visited(w, inner);
+  std::vector<double> errors = ErrorsBefore<double>(w, image.height, rows, cols, [&](int r, int x) {
+    const BYTE* in = image.basePixels + At(stride, r, x);
+    const BYTE* now = image.pixels + At(stride, r, x);
+    return LumaRgbOrder(in[2], in[1], in[0]) - LumaRgbOrder(now[2], now[1], now[0]);
+  });
   for (int r = rows.first; r <= rows.last; ++r) {
     for (int x = cols.first; x <= cols.last; ++x) {
       const BYTE* in = image.basePixels + At(stride, r, x);
@@ -161,15 +188,17 @@ void DiffuseLuma(CZnImage& image, const Palette& palette, bool threeLevels) {
 // (with its border fill) each.
 void DiffuseChannels(CZnImage& image, bool threeLevels) {
   if (!image.PrepareEffectOutput()) return;
-  image.KeepBase();
   const int w = image.width;
   const int stride = image.Stride();
   const bool inner = HasInnerArea(image);
   const Span rows = Visited(image.height, inner);
   const Span cols = Visited(w, inner);
-  std::vector<int> errors(static_cast<std::size_t>(w) * static_cast<std::size_t>(image.height));
   for (int channel = 0; channel < 3; ++channel) {
-    std::fill(errors.begin(), errors.end(), 0);
+    // Read when the pass starts: the earlier passes wrote other channels.
+    std::vector<int> errors = ErrorsBefore<int>(w, image.height, rows, cols, [&](int r, int x) {
+      const std::size_t i = At(stride, r, x) + static_cast<std::size_t>(channel);
+      return static_cast<int>(image.basePixels[i]) - static_cast<int>(image.pixels[i]);
+    });
     for (int r = rows.first; r <= rows.last; ++r) {
       for (int x = cols.first; x <= cols.last; ++x) {
         const int source = image.basePixels[At(stride, r, x) + channel];

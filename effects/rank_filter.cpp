@@ -429,8 +429,12 @@ bool RankFilter(const CellPlane& source, const CellPlane& target, int r, int ran
 
 void CZnImage::PaintingRankFilter(int radius, int rank) {
   if (!PrepareEffectOutput()) return;
+  using lumareth::effects::kMaxRankRadius;
   using lumareth::effects::PicturePlane;
-  // A rank outside the window leaves the picture as it was.
+  // A rank past the window's last writes nothing.
+  const bool usableRadius = radius >= 0 && radius <= kMaxRankRadius;
+  if (usableRadius && rank >= (2 * radius + 1) * (2 * radius + 1)) return;
+  // A radius out of range, or a negative rank, leaves the base copy.
   if (!lumareth::effects::RankFilter(PicturePlane(*this, basePixels), PicturePlane(*this, pixels), radius, rank,
                                      &lumareth::effects::StepProgressRow))
     KeepBase();

@@ -304,7 +304,8 @@ class CZnImage {
   void CrystalUp(int radius, double light, double shade);
   void CrystalDown(int radius, double light, double shade);
   // Each channel takes the value of `rank` (0 the smallest) in the (2 radius +
-  // 1)-square around the pixel; a rank outside the window changes nothing.
+  // 1)-square around the pixel; a rank of the window's size or more writes
+  // nothing.
   void PaintingRankFilter(int radius, int rank);
   // Cells width x length whose two polygons take the sorted values of a
   // window, ascending and descending.
@@ -340,7 +341,7 @@ class CZnImage {
   void HueGradationRotation(int interval, int baseHue);
   // The rotation inside each cell of a honeycomb of hexagons of side `side`
   // (2 or more; below that the picture stays the base copy). Pixels no cell
-  // covers keep the picture as it was.
+  // covers are not written.
   void HueGradationHexagonRotation(int side, int interval, int baseHue);
   // The colour of the rotation around (centerX, centerY) at (x, y), packed as
   // a COLORREF.

@@ -1,6 +1,6 @@
 // Per-pixel tone and colour operations: colour balance, hue / saturation /
 // brightness, levels, histograms, gamma, negative, greyscale, posterize,
-// two-tone, noise, diagonal edges, the over-plane colour shifts and the
+// two-tone, diagonal edges, the over-plane colour shifts and the
 // saturation boost. Each output pixel comes from the base pixel at the same
 // place (the edge operations also from one neighbour).
 #include <algorithm>
@@ -112,20 +112,6 @@ void MapDiagonal(const BYTE* from, BYTE* to, int width, int height, Fn&& fn) {
     ProgressStep();
   }
 }
-
-// The s of the noise routines: negated when the draw modulo s is odd, and
-// kept from one draw to the next.
-class NoiseSign {
- public:
-  explicit NoiseSign(int amount) : s_(amount) {}
-  int Next() {
-    if ((CrtRand() % s_) & 1) s_ = -s_;
-    return s_;
-  }
-
- private:
-  int s_;
-};
 
 }  // namespace
 
@@ -347,27 +333,6 @@ void CZnImage::AddNoiseRandom(BYTE red, BYTE green, BYTE blue, int dotWidth, int
         PaintDot(pixels, width, height, x, r, dotWidth, dotHeight, red, green, blue);
     ProgressStep();
   }
-}
-
-void CZnImage::NoiseColor(int amount) {
-  if (amount < 1) return;
-  if (!PrepareBaseToPixels()) return;
-  CrtSrand(0);
-  NoiseSign sign(amount);
-  MapPixels(basePixels, pixels, width, height, [&sign](const BYTE* in, BYTE* out) {
-    for (int k = 0; k < 3; ++k) out[k] = ClampWide(std::int64_t{in[k]} + sign.Next());
-  });
-}
-
-void CZnImage::NoiseGray(int amount) {
-  if (amount < 1) return;
-  if (!PrepareBaseToPixels()) return;
-  CrtSrand(0);
-  NoiseSign sign(amount);
-  MapPixels(basePixels, pixels, width, height, [&sign](const BYTE* in, BYTE* out) {
-    const int s = sign.Next();
-    for (int k = 0; k < 3; ++k) out[k] = ClampWide(std::int64_t{in[k]} + s);
-  });
 }
 
 void CZnImage::EdgeOnBlack() {

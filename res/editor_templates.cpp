@@ -37,7 +37,8 @@ const DialogTemplate& CompositeImageTemplate() {
         // Row i is history state i: the rows keep their order (no sorting).
         LISTBOX(IDC_HISTORY_LIST, 7, 7, 90, 156, LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP),
         CONTROL("", IDC_COMPOSITE_PREVIEW, "Static", SS_BLACKFRAME, 104, 7, 189, 120),
-        LTEXT("現在編集中の画像に合成する\n画像を選んでください。", -1, 104, 132, 120, 20),
+        // Two lines between the preview frame and the buttons.
+        LTEXT("現在編集中の画像に合成する\n画像を選んでください。", -1, 104, 129, 120, 18),
         DEFPUSHBUTTON("OK", IDOK, 189, 149, 50, 14, WS_TABSTOP),
         PUSHBUTTON("ｷｬﾝｾﾙ", IDCANCEL, 243, 149, 50, 14, WS_TABSTOP),
     };

@@ -107,8 +107,10 @@ const DialogTemplate& LiquidTemplate() {
         BlackFrame(IDC_EFFECT_PREVIEW, 7, 7, 134, 107),
         BlackFrame(IDC_EFFECT_OVERVIEW, 152, 7, 111, 106),
     };
-    AddSliderRow(d, "やわらかさ", IDC_LIQUID_SOFTNESS_LABEL, IDC_LIQUID_SOFTNESS_SLIDER, IDC_LIQUID_SOFTNESS_ECHO, 118);
-    AddSliderRow(d, "光沢", IDC_LIQUID_GLOSS_LABEL, IDC_LIQUID_GLOSS_SLIDER, IDC_LIQUID_GLOSS_ECHO, 136);
+    // The two rows stand one on the other between the frames and the
+    // buttons, clear of both.
+    AddSliderRow(d, "やわらかさ", IDC_LIQUID_SOFTNESS_LABEL, IDC_LIQUID_SOFTNESS_SLIDER, IDC_LIQUID_SOFTNESS_ECHO, 116);
+    AddSliderRow(d, "光沢", IDC_LIQUID_GLOSS_LABEL, IDC_LIQUID_GLOSS_SLIDER, IDC_LIQUID_GLOSS_ECHO, 132);
     AddOkCancel(d);
     return d;
   }();
@@ -116,19 +118,19 @@ const DialogTemplate& LiquidTemplate() {
 }
 
 // No sizes are given for this template: it takes the liquid dialog's frames
-// and one slider row.
+// and one slider row, and is one row (16 units) shorter.
 const DialogTemplate& MetallizeTemplate() {
   static const DialogTemplate t = [] {
     DialogTemplate d;
     d.id = IDD_METALLIZE;
     d.caption = "金属化";
     d.cx = 270;
-    d.cy = 153;
+    d.cy = 155;
     d.items = {
         BlackFrame(IDC_EFFECT_PREVIEW, 7, 7, 134, 107),
         BlackFrame(IDC_EFFECT_OVERVIEW, 152, 7, 111, 106),
     };
-    AddSliderRow(d, "光沢", -1, IDC_METALLIZE_SLIDER, IDC_METALLIZE_ECHO, 118);
+    AddSliderRow(d, "光沢", -1, IDC_METALLIZE_SLIDER, IDC_METALLIZE_ECHO, 116);
     AddOkCancel(d);
     return d;
   }();

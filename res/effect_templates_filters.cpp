@@ -56,9 +56,11 @@ const DialogTemplate& BlurSharpenTemplate() {
     d.items = {
         BlackFrame(IDC_EFFECT_PREVIEW, 7, 7, 117, 107),
         BlackFrame(IDC_EFFECT_OVERVIEW, 139, 7, 111, 106),
+        // The strength row stays under the preview frame, left of the
+        // buttons: five positions need no longer slider.
         LTEXT("強度", -1, 7, 121, 24, 8),
-        Slider(IDC_FILTER_SLIDER1, 33, 117, 160, 18),
-        Echo(IDC_FILTER_ECHO1, 199, 119, 30),
+        Slider(IDC_FILTER_SLIDER1, 33, 117, 76, 18),
+        Echo(IDC_FILTER_ECHO1, 113, 119, 26),
         HiddenProgress(7, 138, 90),
         HiddenSlider(IDC_FILTER_SPARE1, 7, 138),
     };

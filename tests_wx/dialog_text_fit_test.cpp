@@ -3,6 +3,8 @@
 // inside its control, in the font it is shown in, and opening the dialogs
 // logs no toolkit warning. Templates are laid out for a narrower font than
 // ours; a text that is cut short loses words the user needs (必須, 任意).
+// And no two visible widgets lie over each other in the sizes the toolkit
+// gives them, apart from a group box and the widgets inside it.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -11,6 +13,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +22,7 @@
 #include "platform/wx/backend.h"
 #include "platform/wx/services.h"
 #include "res/resources.h"
+#include "tests/support/dialog_layout.h"
 #include "tests_wx/wx_test_util.h"
 
 namespace {
@@ -79,24 +83,43 @@ bool ShowsText(wxWindow* w) {
          dynamic_cast<wxRadioButton*>(w) || dynamic_cast<wxStaticBox*>(w);
 }
 
-class DialogTextFitTest : public lumareth::wx::testing::DesktopTest {};
+// Where the toolkit has put a widget, in its parent's pixels: its real
+// allocation, which a widget's minimum size can make larger than the one
+// asked for.
+struct Allocation {
+  int x, y, width, height;
+};
+using GetAllocation = void (*)(void*, Allocation*);
+
+class DialogTextFitTest : public lumareth::wx::testing::DesktopTest {
+ protected:
+  // Opens each dialog template of the program (not the dialog bars, which
+  // live inside the main window) and hands it to `check` once on screen.
+  void ForEveryDialog(const std::function<void(const DialogTemplate&, CDialog&)>& check) {
+    for (const DialogTemplate* t : lumareth::res::AllDialogTemplates()) {
+      if (t->style & WS_CHILD) continue;
+      SCOPED_TRACE("template " + std::to_string(t->id) + " 「" + t->caption + "」");
+      CDialog dlg(*t);
+      ASSERT_TRUE(dlg.Create(nullptr));
+      dlg.ShowWindow(SW_SHOW);
+      wxWindow* top = backend_->Widget(&dlg);
+      ASSERT_NE(top, nullptr);
+      ASSERT_TRUE(WaitFor([&] { return top->IsShownOnScreen(); }));
+      Settle(20);
+      check(*t, dlg);
+      dlg.DestroyWindow();
+      Settle(10);
+    }
+  }
+};
 
 TEST_F(DialogTextFitTest, EveryTextOfEveryDialogShowsWholeWithoutToolkitWarnings) {
   ToolkitWarnings warnings;
   ASSERT_TRUE(warnings.Installed());
   int checked = 0;
-  for (const DialogTemplate* t : lumareth::res::AllDialogTemplates()) {
-    // Dialog bars live inside the main window; their texts are the
-    // program's messages, set while it runs.
-    if (t->style & WS_CHILD) continue;
-    SCOPED_TRACE("template " + std::to_string(t->id) + " 「" + t->caption + "」");
-    CDialog dlg(*t);
-    ASSERT_TRUE(dlg.Create(nullptr));
-    dlg.ShowWindow(SW_SHOW);
-    wxWindow* top = backend_->Widget(&dlg);
-    ASSERT_NE(top, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return top->IsShownOnScreen(); }));
-    Settle(20);
+  // Dialog bars are left out: their texts are the program's messages, set
+  // while it runs.
+  ForEveryDialog([&](const DialogTemplate&, CDialog& dlg) {
     for (CWnd* c : dlg.GetChildren()) {
       wxWindow* w = backend_->Widget(c);
       if (!w || !ShowsText(w) || w->GetLabel().empty()) continue;
@@ -108,12 +131,31 @@ TEST_F(DialogTextFitTest, EveryTextOfEveryDialogShowsWholeWithoutToolkitWarnings
                                 << ") needs " << need.y << " px down, has " << have.y;
       ++checked;
     }
-    dlg.DestroyWindow();
-    Settle(10);
-  }
+  });
   EXPECT_GT(checked, 200);
   EXPECT_TRUE(warnings.Messages().empty()) << warnings.Messages().size() << " warnings, the first: "
                                            << (warnings.Messages().empty() ? "" : warnings.Messages().front());
+}
+
+TEST_F(DialogTextFitTest, NoTwoVisibleWidgetsOfAnyDialogLieOverEachOther) {
+  const auto allocation = Toolkit<GetAllocation>("gtk_widget_get_allocation");
+  ASSERT_NE(allocation, nullptr);
+  int dialogs = 0;
+  ForEveryDialog([&](const DialogTemplate& t, CDialog& dlg) {
+    std::vector<dialog_layout::PlacedControl> shown;
+    for (CWnd* c : dlg.GetChildren()) {
+      wxWindow* w = backend_->Widget(c);
+      if (!w || !w->IsShown()) continue;
+      ASSERT_EQ(w->GetParent(), backend_->Widget(&dlg));
+      Allocation a{};
+      allocation(w->GetHandle(), &a);
+      shown.push_back({c->GetDlgCtrlID(), w->GetLabel().utf8_string(), dynamic_cast<wxStaticBox*>(w) != nullptr,
+                       a.x, a.y, a.x + a.width, a.y + a.height});
+    }
+    for (const std::string& pair : dialog_layout::OverlappingPairs(shown, t.id)) ADD_FAILURE() << pair;
+    ++dialogs;
+  });
+  EXPECT_GT(dialogs, 50);
 }
 
 }  // namespace

@@ -30,6 +30,15 @@ void PreviewPlanes(CDC* source, CDC* target, int w, int h, Paint paint) {
   lumareth::effects::WritePreviewBuffer(*target, out, w, h);
 }
 
+// The region's crystal facets on one of the lattices.
+void PreviewFacets(CDC* source, CDC* target, int r, double light, double shade, int w, int h,
+                   lumareth::effects::FacetLattice lattice) {
+  if (r < 1) return;
+  PreviewPlanes(source, target, w, h, [&](const CellPlane& in, const CellPlane& out) {
+    lumareth::effects::PaintCrystal(in, out, r, light, shade, lattice, nullptr);
+  });
+}
+
 // The rank put back to the median of the window of the radius slider's
 // position: range 0..(2r + 1)² − 1, position (2r + 1)² / 2.
 void ResetRankSlider(CWnd& dialog, int radiusId, int rankId) {
@@ -138,22 +147,43 @@ BOOL CCrystalDlg::OnInitDialog() {
 }
 
 void CCrystalDlg::RunPreview(CDC* source, CDC* target, int w, int h) {
-  const int r = SliderPos(IDC_CELLS_SLIDER1);
-  if (r < 1) return;
-  const double light = SliderPos(IDC_CELLS_SLIDER2);
-  const double shade = SliderPos(IDC_CELLS_SLIDER3) * 0.1;
-  // The region's rows count downward, the picture's upward: 上向き paints its
-  // second layer from the region's top row down, as the effect does from the
-  // picture's top.
-  bool rising = false;
-  if (IsChecked(IDC_CRYSTAL_UP)) {
-    rising = true;
-  } else if (!IsChecked(IDC_CRYSTAL_DOWN)) {
-    return;
+  using Routine = void (CCrystalDlg::*)(CDC*, CDC*, int, double, double, int, int);
+  static constexpr std::pair<int, Routine> kRoutines[] = {
+      {IDC_CRYSTAL_TYPE1, &CCrystalDlg::PreviewDiamonds},
+      {IDC_CRYSTAL_UP, &CCrystalDlg::PreviewUpward},
+      {IDC_CRYSTAL_DOWN, &CCrystalDlg::PreviewDownward},
+      {IDC_CRYSTAL_TYPE4, &CCrystalDlg::PreviewSquares},
+  };
+  for (const auto& [button, routine] : kRoutines) {
+    if (!IsChecked(button)) continue;
+    const double shade = SliderPos(IDC_CELLS_SLIDER3) * 0.1;
+    const double light = SliderPos(IDC_CELLS_SLIDER2);
+    const int r = SliderPos(IDC_CELLS_SLIDER1);
+    (this->*routine)(source, target, r, light, shade, w, h);
   }
-  PreviewPlanes(source, target, w, h, [&](const CellPlane& in, const CellPlane& out) {
-    lumareth::effects::PaintCrystal(in, out, r, light, shade, rising, nullptr);
-  });
+}
+
+void CCrystalDlg::PreviewDiamonds(CDC* source, CDC* target, int radius, double light, double shade, int width,
+                                  int height) {
+  PreviewFacets(source, target, radius, light, shade, width, height, lumareth::effects::FacetLattice::Diamonds);
+}
+
+// The region's rows count downward, the picture's upward: 上向き paints its
+// second layer from the region's top row down, as the effect does from the
+// picture's top.
+void CCrystalDlg::PreviewUpward(CDC* source, CDC* target, int radius, double light, double shade, int width,
+                                int height) {
+  PreviewFacets(source, target, radius, light, shade, width, height, lumareth::effects::FacetLattice::SecondRising);
+}
+
+void CCrystalDlg::PreviewDownward(CDC* source, CDC* target, int radius, double light, double shade, int width,
+                                  int height) {
+  PreviewFacets(source, target, radius, light, shade, width, height, lumareth::effects::FacetLattice::SecondFalling);
+}
+
+void CCrystalDlg::PreviewSquares(CDC* source, CDC* target, int radius, double light, double shade, int width,
+                                 int height) {
+  PreviewFacets(source, target, radius, light, shade, width, height, lumareth::effects::FacetLattice::Squares);
 }
 
 // ---- Painting ------------------------------------------------------------------------------------

@@ -7,7 +7,8 @@
 //   beads         半径 3..100 (10), 光源 0..255 (100), 陰影 0..255 (100, a tenth
 //                 per pixel of distance), 四角さ 0..50 (0); シングル / ダブル
 //   circle mosaic 半径 3..100 (10), 四角さ 0..50 (0)
-//   crystal       半径 3..100 (10), 光源 (100), 陰影 (100); 上向き / 下向き
+//   crystal       半径 3..100 (10), 光源 (100), 陰影 (100); 上向き / 下向き, and
+//                 the hidden types タイプ１ (one-layer diamonds) and タイプ４ (squares)
 //   painting      半径 1..7 (3), 明るさ = the rank, 0..(2r + 1)² − 1 (24)
 //   glass         幅 3..30 (10), 長さ 3..30 (10); 三角形 / ひし形 / 六角形
 //   square pyramid 幅, 長さ 1..50 (10, blocks four times as large), apex
@@ -57,13 +58,24 @@ class CCrystalDlg : public CEffectDialog {
   int radius = 0;
   int light = 0;
   int shade = 0;
-  int direction = -1;  // 0 upward, 1 downward
+  int direction = -1;  // 0 upward, 1 downward, 2 type 4
 
   BOOL OnInitDialog() override;
 
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
+  // Every checked option, tested in the order タイプ１, 上向き, 下向き, タイプ４,
+  // paints its facets over the whole region, so the last one checked shows.
+  // The two types are hidden and disabled: only code checks them.
   void RunPreview(CDC* source, CDC* target, int w, int h) override;
+
+  // The region's facets, rows counted from its top: diamonds in one layer
+  // (タイプ１); diamonds whose second layer is painted from the top down
+  // (上向き) or from the bottom up (下向き); squares in one layer (タイプ４).
+  void PreviewDiamonds(CDC* source, CDC* target, int radius, double light, double shade, int width, int height);
+  void PreviewUpward(CDC* source, CDC* target, int radius, double light, double shade, int width, int height);
+  void PreviewDownward(CDC* source, CDC* target, int radius, double light, double shade, int width, int height);
+  void PreviewSquares(CDC* source, CDC* target, int radius, double light, double shade, int width, int height);
 };
 
 class CPaintingDlg : public CEffectDialog {

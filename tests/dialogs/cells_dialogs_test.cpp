@@ -4,6 +4,8 @@
 // values or against what OK applies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -20,6 +22,7 @@ namespace {
 
 using effectkit::EffectDialogTest;
 
+using effectkit::SetSliderPos;
 using effectkit::Varied;
 
 struct SliderState {
@@ -100,10 +103,19 @@ TEST_F(CellDialogs, EachDialogOpensWithItsRangesPositionsAndOption) {
 
 TEST_F(CellDialogs, OkStoresTheSlidersAndOptions) {
   Picture(40, 30, Varied);
+  // Every value apart from the others (light and shade open alike at 100,
+  // squareness and layout at 0).
   CBeadsDlg beads;
-  EXPECT_EQ(Run(beads, [&](CDialog& d) { driver.Click(&d, IDOK); }), IDOK);
+  EXPECT_EQ(Run(beads, [&](CDialog& d) {
+              effectkit::SetSliderPos(d, 1067, 120);
+              effectkit::SetSliderPos(d, 1068, 70);
+              effectkit::SetSliderPos(d, 1069, 3);
+              driver.Click(&d, IDC_BEADS_DOUBLE);
+              driver.Click(&d, IDOK);
+            }),
+            IDOK);
   EXPECT_EQ((std::vector<int>{beads.radius, beads.light, beads.shade, beads.squareness, beads.layout}),
-            (std::vector<int>{10, 100, 100, 0, 0}));
+            (std::vector<int>{10, 120, 70, 3, 1}));
   CCrystalDlg crystal;
   Run(crystal, [&](CDialog& d) {
     driver.Click(&d, IDC_CRYSTAL_DOWN);
@@ -112,10 +124,11 @@ TEST_F(CellDialogs, OkStoresTheSlidersAndOptions) {
   EXPECT_EQ(crystal.direction, 1);
   CGlassDlg glass;
   Run(glass, [&](CDialog& d) {
+    effectkit::SetSliderPos(d, 1066, 12);  // apart from the length's 10
     driver.Click(&d, IDC_GLASS_HEXAGONS);
     driver.Click(&d, IDOK);
   });
-  EXPECT_EQ((std::vector<int>{glass.width, glass.length, glass.shape}), (std::vector<int>{10, 10, 2}));
+  EXPECT_EQ((std::vector<int>{glass.width, glass.length, glass.shape}), (std::vector<int>{12, 10, 2}));
   // The hidden crystal options can never be clicked.
   CCrystalDlg hidden;
   Run(hidden, [&](CDialog& d) {
@@ -169,9 +182,10 @@ TEST_F(CellDialogs, ReleasingABlockSliderReRangesTheApexBesideIt) {
     EXPECT_EQ(StateOf(d, 1068), (SliderState{5, 15, 15}));
     driver.DragSlider(d.GetDlgItem(1067), {40});
     EXPECT_EQ(StateOf(d, 1069), (SliderState{40, 120, 40}));
+    driver.DragSlider(d.GetDlgItem(1069), {100});  // apart from the length
     driver.Click(&d, IDOK);
   });
-  EXPECT_EQ((std::vector<int>{dlg.width, dlg.length, dlg.apexX, dlg.apexY}), (std::vector<int>{5, 40, 15, 40}));
+  EXPECT_EQ((std::vector<int>{dlg.width, dlg.length, dlg.apexX, dlg.apexY}), (std::vector<int>{5, 40, 15, 100}));
 }
 
 TEST_F(CellDialogs, WashiRoughnessRunsToATenthOfTheLargerSideAndNeverBelowTwo) {
@@ -198,15 +212,16 @@ TEST_F(CellDialogs, PaintingAndPyramidPreviewsShowWhatOkApplies) {
     driver.Click(&d, IDCANCEL);
   });
   // The apex counted upward from the block's lowest row, in the preview as
-  // in the effect: 3 and 2 of a block of 12 x 8.
+  // in the effect: 7 and 5 of a block of 12 x 8 (block sliders 3 and 2, so
+  // that no two sliders share a value).
   CSquarePyramidDlg pyramid;
   Run(pyramid, [&](CDialog& d) {
     driver.DragSlider(d.GetDlgItem(1066), {3});
     driver.DragSlider(d.GetDlgItem(1067), {2});
-    driver.DragSlider(d.GetDlgItem(1068), {3});
-    driver.DragSlider(d.GetDlgItem(1069), {2});
-    EXPECT_EQ(Preview(d), Applied([](CZnImage& i) { i.SquarePyramid(12, 8, 3, 2); }));
-    EXPECT_NE(Preview(d), Applied([](CZnImage& i) { i.SquarePyramid(12, 8, 3, 6); }));
+    driver.DragSlider(d.GetDlgItem(1068), {7});
+    driver.DragSlider(d.GetDlgItem(1069), {5});
+    EXPECT_EQ(Preview(d), Applied([](CZnImage& i) { i.SquarePyramid(12, 8, 7, 5); }));
+    EXPECT_NE(Preview(d), Applied([](CZnImage& i) { i.SquarePyramid(12, 8, 7, 3); }));
     driver.Click(&d, IDCANCEL);
   });
 }
@@ -238,6 +253,133 @@ TEST_F(CellDialogs, CrystalWithFullLightAndNoShadeTurnsTheRegionWhite) {
     EXPECT_EQ(Preview(d), std::vector<COLORREF>(40 * 30, RGB(255, 255, 255)));
     driver.Click(&d, IDCANCEL);
   });
+}
+
+// ---- Crystal types ---------------------------------------------------------------------------------
+enum class CrystalType { Diamonds, Upward, Downward, Squares };
+
+// The crystal preview of a w x h region (row by row from the top) worked out
+// from the facet table: rows of centres with the first centre of each, the
+// others every 2r to the right; each facet the mean of its whole square
+// inside the region plus the light, less the shade per step of city-block
+// distance, over its diamond d <= r or its whole square; later facets over
+// earlier ones.
+std::vector<COLORREF> CrystalModel(const std::vector<COLORREF>& region, int w, int h, int r, double light,
+                                   double shade, CrystalType type) {
+  const auto parity = [](int q) { return q % 2 == 0 ? 0 : 1; };
+  std::vector<std::pair<int, int>> rows;  // (cy, first cx)
+  if (type == CrystalType::Diamonds) {
+    for (int cy = 0; cy < h + 2 * r; cy += r) rows.push_back({cy, parity(cy / r) * r});
+  } else if (type == CrystalType::Squares) {
+    for (int cy = 0; cy < h + 2 * r; cy += 2 * r) rows.push_back({cy, r / 2});
+  } else {
+    for (int cy = -r; cy < h + 2 * r; cy += 2 * r) rows.push_back({cy, -(parity(cy / (2 * r)) + 1) * r});
+    if (type == CrystalType::Upward) {
+      for (int cy = -r; cy < h + 2 * r; cy += r) rows.push_back({cy, -parity(cy / (2 * r)) * r});
+    } else {
+      for (int cy = h + 2 * r - h % r - 1; cy >= -r; cy -= r) rows.push_back({cy, -parity(cy / (2 * r)) * r});
+    }
+  }
+  const auto inside = [&](int x, int y) { return x >= 0 && x < w && y >= 0 && y < h; };
+  std::vector<COLORREF> out = region;
+  for (auto [cy, first] : rows)
+    for (int cx = first; cx < w + 2 * r; cx += 2 * r) {
+      long sum[3] = {0, 0, 0};
+      long n = 0;
+      for (int y = cy - r; y <= cy + r; ++y)
+        for (int x = cx - r; x <= cx + r; ++x) {
+          if (!inside(x, y)) continue;
+          const COLORREF c = region[static_cast<std::size_t>(y * w + x)];
+          sum[0] += GetRValue(c);
+          sum[1] += GetGValue(c);
+          sum[2] += GetBValue(c);
+          ++n;
+        }
+      for (int y = cy - r; y <= cy + r; ++y)
+        for (int x = cx - r; x <= cx + r; ++x) {
+          const int d = std::abs(x - cx) + std::abs(y - cy);
+          if (!inside(x, y) || (type != CrystalType::Squares && d > r)) continue;
+          int v[3];
+          for (int c = 0; c < 3; ++c) {
+            const double mean = n > 0 ? static_cast<double>(sum[c]) / static_cast<double>(n) : 0.0;
+            v[c] = std::clamp(static_cast<int>((mean + light) - shade * d), 0, 255);
+          }
+          out[static_cast<std::size_t>(y * w + x)] = RGB(v[0], v[1], v[2]);
+        }
+    }
+  return out;
+}
+
+// The option buttons of the crystal dialog checked by code for one type, the
+// others cleared (the hidden ones cannot be clicked).
+void CheckCrystalType(CDialog& d, CrystalType type) {
+  const int buttons[] = {IDC_CRYSTAL_TYPE1, IDC_CRYSTAL_UP, IDC_CRYSTAL_DOWN, IDC_CRYSTAL_TYPE4};
+  for (int i = 0; i < 4; ++i) d.CheckDlgButton(buttons[i], i == static_cast<int>(type) ? BST_CHECKED : BST_UNCHECKED);
+}
+
+TEST_F(CellDialogs, EachCrystalTypePaintsItsLattice) {
+  struct Case {
+    int w, h, radius, light, shade;  // slider positions; the shade a tenth per step
+  };
+  const std::vector<Case> cases = {
+      // Regions smaller than one facet's square, then larger ones; light and
+      // shade at the ends (clamped to 0 and 255) and between.
+      {1, 1, 3, 20, 37},    {2, 5, 3, 20, 37},   {6, 4, 3, 0, 13},      {8, 3, 4, 120, 255},
+      {23, 17, 3, 20, 37},  {31, 26, 5, 200, 255}, {17, 29, 4, 5, 0},
+  };
+  for (const Case& c : cases) {
+    Picture(c.w, c.h, Varied);
+    const std::vector<COLORREF> region = effectkit::UprightBlock(0, 0, c.w, c.h, Varied);
+    CCrystalDlg dlg;
+    Run(dlg, [&](CDialog& d) {
+      SetSliderPos(d, 1066, c.radius);
+      SetSliderPos(d, 1067, c.light);
+      SetSliderPos(d, 1068, c.shade);
+      for (CrystalType type :
+           {CrystalType::Diamonds, CrystalType::Upward, CrystalType::Downward, CrystalType::Squares}) {
+        SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " r " << c.radius << " type "
+                                          << static_cast<int>(type));
+        CheckCrystalType(d, type);
+        Repaint(d);
+        EXPECT_EQ(Preview(d), CrystalModel(region, c.w, c.h, c.radius, c.light, c.shade * 0.1, type));
+      }
+      driver.Click(&d, IDCANCEL);
+    });
+  }
+}
+
+TEST_F(CellDialogs, TheHiddenCrystalTypesShowWhenCheckedAndStayHiddenAndDisabled) {
+  Picture(23, 17, Varied);
+  const std::vector<COLORREF> region = effectkit::UprightBlock(0, 0, 23, 17, Varied);
+  const auto model = [&](CrystalType type) { return CrystalModel(region, 23, 17, 10, 100, 10.0, type); };
+  CCrystalDlg dlg;
+  Run(dlg, [&](CDialog& d) {
+    for (int id : {IDC_CRYSTAL_TYPE1, IDC_CRYSTAL_TYPE4}) {
+      EXPECT_FALSE(effectkit::Visible(d, id)) << id;
+      EXPECT_FALSE(d.GetDlgItem(id)->IsWindowEnabled()) << id;
+    }
+    EXPECT_EQ(Preview(d), model(CrystalType::Upward));
+    // タイプ１ is a group of its own: checked beside 上向き, it paints first and
+    // 上向き, tested after it, paints over it.
+    d.CheckDlgButton(IDC_CRYSTAL_TYPE1, BST_CHECKED);
+    Repaint(d);
+    EXPECT_EQ(Preview(d), model(CrystalType::Upward));
+    d.CheckDlgButton(IDC_CRYSTAL_UP, BST_UNCHECKED);
+    Repaint(d);
+    EXPECT_EQ(Preview(d), model(CrystalType::Diamonds));
+    // タイプ４ is tested last, so it shows over タイプ１.
+    d.CheckDlgButton(IDC_CRYSTAL_TYPE4, BST_CHECKED);
+    Repaint(d);
+    EXPECT_EQ(Preview(d), model(CrystalType::Squares));
+    EXPECT_NE(model(CrystalType::Squares), model(CrystalType::Diamonds));
+    for (int id : {IDC_CRYSTAL_TYPE1, IDC_CRYSTAL_TYPE4}) {
+      EXPECT_FALSE(effectkit::Visible(d, id)) << id;
+      EXPECT_FALSE(d.GetDlgItem(id)->IsWindowEnabled()) << id;
+    }
+    driver.Click(&d, IDOK);
+  });
+  // タイプ４ is the third button of the group that 上向き starts.
+  EXPECT_EQ(dlg.direction, 2);
 }
 
 TEST_F(CellDialogs, GlassPreviewKeepsOneColourAndRepeatsItselfExactly) {

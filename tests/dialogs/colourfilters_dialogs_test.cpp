@@ -57,17 +57,27 @@ void Paint(CDC& dc, int w, int h, const std::function<COLORREF(int, int)>& colou
 
 // ---- Two-colour previews ---------------------------------------------------------------------
 
-TEST(TwoColorPreview, FilterWithWhiteAndBlackGivesTheTruncatedLuma) {
-  MemDC dc(4, 1);
+TEST(TwoColorPreview, FilterMixesEachChannelOfItsTwoColoursByTheTruncatedLuma) {
+  // White and black give the truncated luma itself; a light and a dark
+  // colour whose six channels all differ show each channel mixing its own pair.
   const int greys[4] = {0, 23, 128, 255};
-  Paint(dc.dc, 4, 1, [&](int x, int) { return RGB(greys[x], greys[x], greys[x]); });
-  CTwoColorDlg::PreviewTwoColorFilter(&dc.dc, &dc.dc, 4, 1, 255, 255, 255, 0, 0, 0);
-  for (int x = 0; x < 4; ++x) {
-    const double y = (0.11 * greys[x] + 0.59 * greys[x]) + 0.30 * greys[x];
-    const int v = static_cast<int>((255 * y + 0 * (255 - y)) * 0.00392156862745098);
-    EXPECT_EQ(dc.dc.GetPixel(x, 0), RGB(v, v, v)) << greys[x];
+  const struct {
+    BYTE light[3], dark[3];  // red, green, blue
+  } pairs[] = {{{255, 255, 255}, {0, 0, 0}}, {{250, 200, 150}, {10, 40, 90}}};
+  for (const auto& p : pairs) {
+    MemDC dc(4, 1);
+    Paint(dc.dc, 4, 1, [&](int x, int) { return RGB(greys[x], greys[x], greys[x]); });
+    CTwoColorDlg::PreviewTwoColorFilter(&dc.dc, &dc.dc, 4, 1, p.light[0], p.light[1], p.light[2], p.dark[0], p.dark[1],
+                                        p.dark[2]);
+    for (int x = 0; x < 4; ++x) {
+      const double y = (0.11 * greys[x] + 0.59 * greys[x]) + 0.30 * greys[x];
+      const auto mix = [&](int k) { return static_cast<int>((p.light[k] * y + p.dark[k] * (255 - y)) * 0.00392156862745098); };
+      EXPECT_EQ(dc.dc.GetPixel(x, 0), RGB(mix(0), mix(1), mix(2))) << greys[x];
+    }
+    if (p.light[0] == 255 && p.dark[0] == 0) {
+      EXPECT_EQ(dc.dc.GetPixel(1, 0), RGB(22, 22, 22)) << "23 falls just below";
+    }
   }
-  EXPECT_EQ(dc.dc.GetPixel(1, 0), RGB(22, 22, 22)) << "23 falls just below";
 }
 
 TEST(TwoColorPreview, GradationsAgainstTheirWeights) {

@@ -258,11 +258,15 @@ TEST_F(LightDialogs, BlindsModesSetCaptionsLabelsAndTheSecondRow) {
       EXPECT_EQ(d.GetWindowText(), captions[mode]);
       EXPECT_EQ(d.GetDlgItem(IDC_BLINDS_SHADE1_LABEL)->GetWindowText(), mode >= 4 ? "明暗１" : "明暗");
       EXPECT_EQ(d.GetDlgItem(IDC_LIGHT_SLIDER3)->IsWindowVisible() != FALSE, mode >= 4);
+      // Three values apart (all three open at 30), so that OK shows which slider went where.
+      SetSliderPos(d, IDC_LIGHT_SLIDER1, 40);
+      SetSliderPos(d, IDC_LIGHT_SLIDER2, -70);
+      SetSliderPos(d, IDC_LIGHT_SLIDER3, 90);
       driver.Click(&d, IDOK);
     });
-    EXPECT_EQ(dialog.width, 30);
-    EXPECT_EQ(dialog.shade1, 30);
-    EXPECT_EQ(dialog.shade2, 30);  // hidden, still read
+    EXPECT_EQ(dialog.width, 40);
+    EXPECT_EQ(dialog.shade1, -70);
+    EXPECT_EQ(dialog.shade2, 90);  // hidden, still read
   }
 }
 
@@ -348,37 +352,40 @@ TEST_F(LightDialogs, TheChocolateBarsDepthFollowsTheSmallerBlockSide) {
     EXPECT_EQ(d.SendDlgItemMessage(IDC_LIGHT_SLIDER3, TBM_GETRANGEMAX), 1);
     EXPECT_EQ(d.SendDlgItemMessage(IDC_LIGHT_SLIDER3, TBM_GETPOS), 1);
     driver.Click(&d, IDC_FEED_VERTICAL);
+    SetSliderPos(d, IDC_LIGHT_SLIDER5, 4);  // apart from the depth and the feed direction, both 1
     driver.Click(&d, IDOK);
   });
   EXPECT_EQ(dialog.width, 3);
   EXPECT_EQ(dialog.length, 40);
   EXPECT_EQ(dialog.depth, 1);
   EXPECT_EQ(dialog.lightShade, 50);
-  EXPECT_EQ(dialog.feed, 1);
+  EXPECT_EQ(dialog.feed, 4);
   EXPECT_EQ(dialog.feedDirection, 1);
 }
 
 TEST_F(LightDialogs, TheChocolatePreviewStaggersRowsFromMinusAWholeBlock) {
-  // Feed 3, width 9: block rows start at -9, -6, -3, -9; columns valued by
-  // their index show each flat block's mean.
+  // Feed 4, width 9: block rows start at -9, -7, -5, -3; columns valued by
+  // their index show each block's mean. At depth 0 only each block's last
+  // column is banded: light and shade -20 lighten it by 20.
   GreyPicture(20, 4, [](int x, int) { return x; });
   CChocolateBarDlg dialog;
   Run(dialog, [&](CDialog& d) {
     SetSliderPos(d, IDC_LIGHT_SLIDER2, 3);
     SetSliderPos(d, IDC_LIGHT_SLIDER3, 0);
-    SetSliderPos(d, IDC_LIGHT_SLIDER4, 0);
-    SetSliderPos(d, IDC_LIGHT_SLIDER5, 3);
+    SetSliderPos(d, IDC_LIGHT_SLIDER4, -20);
+    SetSliderPos(d, IDC_LIGHT_SLIDER5, 4);
     Release(d, IDC_LIGHT_SLIDER1, 9);
     // Length 3: rows 0..2 from the top are block row 0, row 3 block row 1.
     const auto pixels = Block(d, IDC_EFFECT_PREVIEW, 20, 4);
     for (int y = 0; y < 4; ++y) {
-      const int start = y < 3 ? -9 : -6;
+      const int start = y < 3 ? -9 : -7;
       for (int x = 0; x < 20; ++x) {
         const int lo = start + ((x - start) / 9) * 9;
         const int first = lo < 0 ? 0 : lo;
         const int last = lo + 8 < 19 ? lo + 8 : 19;
         const int mean = (first + last) / 2;
-        EXPECT_EQ(pixels[static_cast<std::size_t>(y * 20 + x)], RGB(mean, mean, mean)) << x << "," << y;
+        const int v = x == lo + 8 ? mean + 20 : mean;
+        EXPECT_EQ(pixels[static_cast<std::size_t>(y * 20 + x)], RGB(v, v, v)) << x << "," << y;
       }
     }
     driver.Click(&d, IDCANCEL);
@@ -390,12 +397,12 @@ TEST_F(LightDialogs, TheCylinderPreviewShadesAwayFromTheMiddleRowOrColumn) {
   CCylinderDlg dialog;
   Run(dialog, [&](CDialog& d) {
     SetSliderPos(d, IDC_LIGHT_SLIDER2, 10);
-    SetSliderPos(d, IDC_LIGHT_SLIDER3, 20);
+    SetSliderPos(d, IDC_LIGHT_SLIDER3, 25);
     SetSliderPos(d, IDC_LIGHT_SLIDER4, 30);
     Release(d, IDC_LIGHT_SLIDER1, 20);
     auto pixels = Block(d, IDC_EFFECT_PREVIEW, 20, 10);
     for (int y = 0; y < 10; ++y) {
-      const int v = 120 - 3 * std::abs(y - 5);  // 縦: rows from the block's top
+      const int v = 125 - 3 * std::abs(y - 5);  // 縦: rows from the block's top
       EXPECT_EQ(pixels[static_cast<std::size_t>(y * 20 + 4)], RGB(v, v, v)) << y;
     }
     // 横 paints during the click, before any message is pumped.
@@ -405,13 +412,16 @@ TEST_F(LightDialogs, TheCylinderPreviewShadesAwayFromTheMiddleRowOrColumn) {
                   reinterpret_cast<LPARAM>(d.GetDlgItem(IDC_ROUNDING_HORIZONTAL)->m_hWnd));
     pixels = Block(d, IDC_EFFECT_PREVIEW, 20, 10);
     for (int x = 0; x < 20; ++x) {
-      const int v = 120 - 3 * std::abs(x - 10);
+      const int v = 125 - 3 * std::abs(x - 10);
       EXPECT_EQ(pixels[static_cast<std::size_t>(2 * 20 + x)], RGB(v, v, v)) << x;
     }
     driver.Click(&d, IDOK);
   });
   EXPECT_EQ(dialog.rounding, 1);
   EXPECT_EQ(dialog.feedDirection, 0);
+  EXPECT_EQ(dialog.width, 20);
+  EXPECT_EQ(dialog.length, 10);
+  EXPECT_EQ(dialog.light, 25);
   EXPECT_EQ(dialog.shade, 30);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/headless/driver.h"
 #include "res/output_settings_template.h"
 #include "res/saturation_up_template.h"
+#include "support/dialog_layout.h"
 #include "support/scoped_env.h"
 #include "support/temp_dir.h"
 
@@ -66,6 +67,13 @@ TEST_F(OutputSettings, EachKindHasItsCaptionAndControls) {
       for (int id : kKindControls)
         if (Shown(d, id)) shown.push_back(id);
       alwaysShown = Shown(d, 1055) && Shown(d, 1056) && Shown(d, IDOK) && Shown(d, IDCANCEL);
+      // The sets of the commands lie over each other: no command shows
+      // both controls of such a pair.
+      for (const dialog_layout::LaidOverPair& p : dialog_layout::LaidOverOnPurpose()) {
+        if (p.templateId == IDD_OUTPUT_SETTINGS) {
+          EXPECT_FALSE(Shown(d, p.first) && Shown(d, p.second)) << p.first << ", " << p.second;
+        }
+      }
       driver.Click(&d, IDCANCEL);
     });
     EXPECT_EQ(caption, c.caption);

@@ -399,23 +399,26 @@ TEST_F(SprayDialogs, PileModesOpenWithTheirTextsRangesAndGloss) {
 
 TEST_F(SprayDialogs, PilePreviewsBrightenTowardTheNamedDirection) {
   // Rows from the top in the preview: the routine of the turned picture with
-  // the vertical directions exchanged.
+  // the vertical directions exchanged. Length 6 and shade 70 (7.0); the
+  // tiles 6 wide, 4 thick, shaded by 70: no two values alike.
+  const std::vector<std::pair<int, int>> pile = {{IDC_PILE_SLIDER1, 6}, {IDC_PILE_SLIDER2, 70}};
+  const std::vector<std::pair<int, int>> tiles = {{IDC_PILE_SLIDER1, 6}, {IDC_PILE_SLIDER2, 4}, {IDC_PILE_SLIDER3, 70}};
   struct Case {
     int mode;
     bool glossy;
     std::function<void(CZnImage&)> routine;
   };
   const Case cases[] = {
-      {0, true, [](CZnImage& i) { i.PileTowardRight(10, 10.0, 1, TRUE); }},
-      {0, false, [](CZnImage& i) { i.PileTowardLeft(10, 10.0, 1, FALSE); }},
-      {1, true, [](CZnImage& i) { i.PileTowardLeft(10, 10.0, 1, TRUE); }},
-      {2, true, [](CZnImage& i) { i.PileTowardTop(10, 10.0, 1, TRUE); }},
-      {3, false, [](CZnImage& i) { i.PileTowardTop(10, 10.0, 1, FALSE); }},
-      {4, true, [](CZnImage& i) { i.PileTowardRight(10, 10.0, 10, TRUE); }},
-      {7, false, [](CZnImage& i) { i.PileTowardTop(10, 10.0, 10, FALSE); }},
-      {8, true, [](CZnImage& i) { i.BrightnessPileTowardRight(10, 10.0, 1, TRUE); }},
-      {10, true, [](CZnImage& i) { i.BrightnessPileTowardTop(10, 10.0, 1, TRUE); }},
-      {11, false, [](CZnImage& i) { i.BrightnessPileTowardTop(10, 10.0, 1, FALSE); }},
+      {0, true, [](CZnImage& i) { i.PileTowardRight(6, 7.0, 1, TRUE); }},
+      {0, false, [](CZnImage& i) { i.PileTowardLeft(6, 7.0, 1, FALSE); }},
+      {1, true, [](CZnImage& i) { i.PileTowardLeft(6, 7.0, 1, TRUE); }},
+      {2, true, [](CZnImage& i) { i.PileTowardTop(6, 7.0, 1, TRUE); }},
+      {3, false, [](CZnImage& i) { i.PileTowardTop(6, 7.0, 1, FALSE); }},
+      {4, true, [](CZnImage& i) { i.PileTowardRight(6, 7.0, 4, TRUE); }},
+      {7, false, [](CZnImage& i) { i.PileTowardTop(6, 7.0, 4, FALSE); }},
+      {8, true, [](CZnImage& i) { i.BrightnessPileTowardRight(6, 7.0, 1, TRUE); }},
+      {10, true, [](CZnImage& i) { i.BrightnessPileTowardTop(6, 7.0, 1, TRUE); }},
+      {11, false, [](CZnImage& i) { i.BrightnessPileTowardTop(6, 7.0, 1, FALSE); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.mode << (c.glossy ? " glossy" : " matte"));
@@ -423,7 +426,7 @@ TEST_F(SprayDialogs, PilePreviewsBrightenTowardTheNamedDirection) {
     dlg.mode = c.mode;
     Run(dlg, [&](CDialog& d) {
       if (!c.glossy) driver.Click(&d, IDC_PILE_GLOSS_OFF);
-      driver.Pump();
+      SetSliders(d, c.mode >= 4 && c.mode <= 7 ? tiles : pile);
       EXPECT_EQ(Shown(d), RoutineFromTop(c.routine));
       driver.Click(&d, IDOK);
     });

@@ -17,6 +17,7 @@
 #include "dialogs/effects/smooth_reduce_dlg.h"
 #include "dialogs/effects/sphere_tile_dlg.h"
 #include "effects/effect_contract.h"
+#include "platform/base/profile.h"
 #include "res/effect_resource.h"
 #include "res/effect_resource_tiles.h"
 #include "support/effect_kit.h"
@@ -118,9 +119,10 @@ TEST_F(TileDialogs, LightPositionEchoesAWord) {
   });
 }
 
-// Spheres of shade 1, brightness 1 on one colour: the light point of the
-// cell round (20, 15) is one brighter than the picture. Light position 1
-// puts it at (10, 9), position 4 at (30, 20).
+// Spheres of shade 2, brightness 5 on one colour: the light point of the
+// cell round (20, 15) is five brighter than the picture, three pixels to its
+// right 5 - 2 x 3 = 1 darker. Light position 1 puts it at (10, 9), position
+// 4 at (30, 20).
 TEST_F(TileDialogs, SpherePreviewLightsTheWorkedPoints) {
   Uniform(60, 50, RGB(100, 100, 100));
   for (const auto& [light, point] : {std::pair{1, CPoint(10, 9)}, std::pair{4, CPoint(30, 20)}}) {
@@ -128,29 +130,31 @@ TEST_F(TileDialogs, SpherePreviewLightsTheWorkedPoints) {
     CSphereTileDlg dialog;
     dialog.mode = 1;
     Run(dialog, [&](CDialog& d) {
-      d.GetDlgItem(IDC_SPHERE_SHADE)->SendMessage(TBM_SETPOS, TRUE, 1);
-      d.GetDlgItem(IDC_SPHERE_BRIGHTNESS)->SendMessage(TBM_SETPOS, TRUE, 1);
+      d.GetDlgItem(IDC_SPHERE_SHADE)->SendMessage(TBM_SETPOS, TRUE, 2);
+      d.GetDlgItem(IDC_SPHERE_BRIGHTNESS)->SendMessage(TBM_SETPOS, TRUE, 5);
       d.GetDlgItem(IDC_SPHERE_LIGHT)->SendMessage(TBM_SETPOS, TRUE, light);
       Repaint(d);
       CWnd* preview = d.GetDlgItem(IDC_EFFECT_PREVIEW);
-      EXPECT_EQ(driver.Pixel(preview, point.x, point.y), RGB(101, 101, 101));
-      EXPECT_EQ(driver.Pixel(preview, point.x + 3, point.y), RGB(98, 98, 98));
+      EXPECT_EQ(driver.Pixel(preview, point.x, point.y), RGB(105, 105, 105));
+      EXPECT_EQ(driver.Pixel(preview, point.x + 3, point.y), RGB(99, 99, 99));
       d.EndDialog(IDCANCEL);
     });
   }
 }
 
 // Discs of radius 16 on spacing 20: the cell's centre shows the mean, a
-// point near its left corner the (black) background.
+// point near its left corner the background (a stored colour whose
+// channels differ).
 TEST_F(TileDialogs, DiscPreviewPaintsDiscAndBackground) {
   Uniform(60, 50, RGB(40, 80, 120));
+  WriteProfileInt("color", "CircleNew", static_cast<int>(RGB(200, 150, 10)));
   CSphereTileDlg dialog;
   dialog.mode = 0;
   Run(dialog, [&](CDialog& d) {
     Repaint(d);
     CWnd* preview = d.GetDlgItem(IDC_EFFECT_PREVIEW);
     EXPECT_EQ(driver.Pixel(preview, 20, 15), RGB(40, 80, 120));
-    EXPECT_EQ(driver.Pixel(preview, 2, 15), RGB(0, 0, 0));
+    EXPECT_EQ(driver.Pixel(preview, 2, 15), RGB(200, 150, 10));
     d.EndDialog(IDCANCEL);
   });
 }

@@ -43,8 +43,8 @@ const std::vector<CommandCase>& Cases() {
   static const std::vector<CommandCase> cases = {
       {ID_BEADS, "ビーズ", {{1066, 4}, {1067, 30}, {1068, 255}, {1069, 2}}, {},
        [](CZnImage& i) { i.BeadsSingle(4, 30.0, 25.5, 2); }},
-      {ID_BEADS, "ビーズ", {{1066, 5}, {1067, 0}, {1068, 0}, {1069, 1}}, {IDC_BEADS_DOUBLE},
-       [](CZnImage& i) { i.BeadsDouble(5, 0.0, 0.0, 1); }},
+      {ID_BEADS, "ビーズ", {{1066, 5}, {1067, 70}, {1068, 20}, {1069, 1}}, {IDC_BEADS_DOUBLE},
+       [](CZnImage& i) { i.BeadsDouble(5, 70.0, 2.0, 1); }},
       {ID_CIRCLE_MOSAIC, "円形", {{1066, 3}, {1067, 4}}, {}, [](CZnImage& i) { i.CircleMosaic(3, 4); }},
       {ID_CRYSTAL, "結晶", {{1066, 4}, {1067, 100}, {1068, 37}}, {}, [](CZnImage& i) { i.CrystalUp(4, 100.0, 3.7); }},
       {ID_CRYSTAL, "結晶", {{1066, 3}, {1067, 10}, {1068, 255}}, {IDC_CRYSTAL_DOWN},

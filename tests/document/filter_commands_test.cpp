@@ -411,7 +411,8 @@ TEST_F(FilterCommands, FlipsAndHalfMirrorsFollowTheirFormulas) {
 // ---- Drawing styles and outline ----------------------------------------------------------------
 
 // The recipes as sequences of plane operations, with the dialog's opening
-// values of each mode.
+// values of each mode (the ink styles' blur passes moved to 4, apart from
+// the edge strength 2 they open with).
 void InkSteps(CZnImage& i, int mode, int vagueness, int brightness, int sharpness) {
   lumareth::effects::Kernel cone = lumareth::effects::RowsReversed(lumareth::effects::ConeKernel());
   lumareth::effects::Kernel edge = lumareth::effects::RowsReversed(lumareth::effects::EdgeKernel(0, 3, 2));
@@ -466,11 +467,12 @@ TEST_F(FilterCommands, DrawingStylesRunTheirRecipes) {
     int mode;
     const char* row;
     std::function<void(CZnImage&)> steps;
+    int vagueness = 0;  // moved there when not 0
   };
   const Case cases[] = {
-      {ID_COLOR_INK, 0, "カラーインク", [](CZnImage& i) { InkSteps(i, 0, 2, 30, 50); }},
-      {ID_INK_WASH, 1, "水墨画", [](CZnImage& i) { InkSteps(i, 1, 2, 30, 50); }},
-      {ID_BLACK_INK, 2, "黒インク", [](CZnImage& i) { InkSteps(i, 2, 2, 30, 128); }},
+      {ID_COLOR_INK, 0, "カラーインク", [](CZnImage& i) { InkSteps(i, 0, 4, 30, 50); }, 4},
+      {ID_INK_WASH, 1, "水墨画", [](CZnImage& i) { InkSteps(i, 1, 4, 30, 50); }, 4},
+      {ID_BLACK_INK, 2, "黒インク", [](CZnImage& i) { InkSteps(i, 2, 4, 30, 128); }, 4},
       {ID_TRACE, 3, "トレース", [](CZnImage& i) { TraceSteps(i); }},
       {ID_COLORED_PENCIL, 4, "色鉛筆", [](CZnImage& i) { TraceSteps(i); SketchSteps(i, 4, 5, 200); }},
       {ID_PENCIL, 5, "鉛筆", [](CZnImage& i) { TraceSteps(i); SketchSteps(i, 5, 5, 200); }},
@@ -485,7 +487,9 @@ TEST_F(FilterCommands, DrawingStylesRunTheirRecipes) {
     Image().CopyPixelsToOver();
     Image().FillMask(7);
     const Bytes expected = Expected(c.steps);
-    Run(c.id);
+    Run(c.id, [&](CDialog& d) {
+      if (c.vagueness) SetSlider(d, IDC_FILTER_SLIDER3, c.vagueness);
+    });
     EXPECT_EQ(Plane(), expected);
     EXPECT_EQ(Image().overPixels, nullptr);
     if (c.mode >= 3) {

@@ -114,8 +114,11 @@ TEST_F(LightCommands, TheCrossPassesItsAnglesRisingToTheRight) {
 
 TEST_F(LightCommands, TheSnowPassesItsThreeAngles) {
   SetPicture([](int x, int r) { return x == 8 && r == 4 ? 255 : 0; });
-  RunWith(ID_LIGHT_DIFFUSION_SNOW, {{1066, 4}, {1067, 45}, {1068, 45}, {1069, 45}, {1070, 200}});
-  EXPECT_GT(At(10, 5), 0);  // (2, 1) above the source
+  // Three different angles, so that each lights offsets of its own.
+  RunWith(ID_LIGHT_DIFFUSION_SNOW, {{1066, 4}, {1067, 45}, {1068, 0}, {1069, 90}, {1070, 200}});
+  EXPECT_GT(At(10, 5), 0);  // 45: (2, 1) above the source
+  EXPECT_GT(At(10, 4), 0);  // 0: (2, 0) beside it
+  EXPECT_GT(At(8, 6), 0);   // 90: (0, 2) above it
   EXPECT_EQ(At(10, 3), 0);
   EXPECT_EQ(At(9, 5), 0);
 }
@@ -139,13 +142,34 @@ TEST_F(LightCommands, BlindsPassTheShadeTimesATenth) {
   RunWith(ID_BLINDS_VERTICAL, {{1066, 10}, {1067, 255}});
   const int shifts[10] = {-127, -102, -76, -51, -25, 0, 25, 51, 76, 102};
   for (int x = 0; x < kW; ++x) EXPECT_EQ(At(x, 3), 128 + shifts[x % 10]) << x;
+
+  // The two-way blinds: the first shade on the first pass, the second on
+  // the second, each a tenth of its own slider (3.0 and -2.0).
+  const auto shift = [](long long p, double s) { return static_cast<int>(s * static_cast<double>(p % 10 - 5)); };
+  const auto limit = [](int v) { return v < 0 ? 0 : (v > 255 ? 255 : v); };
+  struct TwoWay {
+    UINT id;
+    std::function<long long(int, int)> first, second;  // phases of (x, stored row)
+  };
+  const TwoWay cases[] = {
+      {ID_BLINDS_GRID, [](int x, int) { return x; }, [](int, int r) { return kH - 1 - r; }},
+      {ID_BLINDS_BOTH_DIAGONALS, [](int x, int r) { return x + r; }, [](int x, int r) { return (kW - 1 - x) + r; }},
+  };
+  for (const TwoWay& c : cases) {
+    SCOPED_TRACE(c.id);
+    SetPicture([](int, int) { return 128; });
+    RunWith(c.id, {{1066, 10}, {1067, 30}, {1068, -20}});
+    for (int r = 0; r < kH; ++r)
+      for (int x = 0; x < kW; ++x)
+        EXPECT_EQ(At(x, r), limit(limit(128 + shift(c.first(x, r), 3.0)) + shift(c.second(x, r), -2.0))) << x << "," << r;
+  }
 }
 
 TEST_F(LightCommands, TheHorizontalBlindsCountFromTheTopRow) {
   SetPicture([](int, int) { return 128; });
-  RunWith(ID_BLINDS_HORIZONTAL, {{1066, 10}, {1067, 10}});
-  EXPECT_EQ(At(0, kH - 1), 128 - 5);
-  EXPECT_EQ(At(0, 0), 128 + 2);  // top-down row 7
+  RunWith(ID_BLINDS_HORIZONTAL, {{1066, 10}, {1067, 20}});
+  EXPECT_EQ(At(0, kH - 1), 128 - 10);
+  EXPECT_EQ(At(0, 0), 128 + 4);  // top-down row 7
 }
 
 TEST_F(LightCommands, TheBevelAppliesTheUnscaledHeight) {

@@ -154,16 +154,42 @@ TEST_F(SprayCommands, MovedSlidersAndOptionsReachTheRoutineInOrder) {
   const Moved cases[] = {
       {ID_SPRAY_ANGLE, sliders({{1066, 14}, {1067, -35}}), [](CZnImage& i) { i.SprayAngle(14, -35); }},
       {ID_OIL_PAINTING, sliders({{1066, 3}, {1067, 25}}), [](CZnImage& i) { i.OilPainting(3, 25); }},
+      {ID_RANDOM_HORIZONTAL, sliders({{1066, 6}, {1067, 3}}), [](CZnImage& i) { i.LinesHorizontal(6, 3); }},
       {ID_RANDOM_VERTICAL, sliders({{1066, 7}, {1067, 4}}), [](CZnImage& i) { i.LinesVertical(7, 4); }},
       {ID_EDGE_SHADED, sliders({{1066, 30}, {1067, 80}}), [](CZnImage& i) { i.EdgeShade(30, 80); }},
       // Without gloss: the near-end routine, darkening.
       {ID_PILE_LEFT_TO_RIGHT, sliders({{1066, 12}, {1067, 37}}, {IDC_PILE_GLOSS_OFF}),
        [](CZnImage& i) { i.PileTowardLeft(12, 3.7, 1, FALSE); }},
+      {ID_PILE_RIGHT_TO_LEFT, sliders({{1066, 5}, {1067, 80}}), [](CZnImage& i) { i.PileTowardLeft(5, 8.0, 1, TRUE); }},
+      {ID_PILE_TOP_TO_BOTTOM, sliders({{1066, 7}, {1067, 45}}), [](CZnImage& i) { i.PileTowardBottom(7, 4.5, 1, TRUE); }},
+      {ID_PILE_BOTTOM_TO_TOP, sliders({{1066, 3}, {1067, 120}}), [](CZnImage& i) { i.PileTowardTop(3, 12.0, 1, TRUE); }},
       // Tiles: the second slider is the thickness, the third the shading.
+      {ID_RANDOM_TILES_LEFT_TO_RIGHT, sliders({{1066, 8}, {1067, 3}, {1068, 65}}),
+       [](CZnImage& i) { i.PileTowardRight(8, 6.5, 3, TRUE); }},
+      {ID_RANDOM_TILES_RIGHT_TO_LEFT, sliders({{1066, 5}, {1067, 7}, {1068, 25}}),
+       [](CZnImage& i) { i.PileTowardLeft(5, 2.5, 7, TRUE); }},
+      {ID_RANDOM_TILES_TOP_TO_BOTTOM, sliders({{1066, 6}, {1067, 2}, {1068, 90}}),
+       [](CZnImage& i) { i.PileTowardBottom(6, 9.0, 2, TRUE); }},
       {ID_RANDOM_TILES_BOTTOM_TO_TOP, sliders({{1066, 9}, {1067, 4}, {1068, 55}}, {IDC_PILE_GLOSS_OFF}),
        [](CZnImage& i) { i.PileTowardBottom(9, 5.5, 4, FALSE); }},
+      {ID_BRIGHTNESS_PILE_LEFT_TO_RIGHT, sliders({{1066, 4}, {1067, 150}}),
+       [](CZnImage& i) { i.BrightnessPileTowardRight(4, 15.0, 1, TRUE); }},
+      {ID_BRIGHTNESS_PILE_RIGHT_TO_LEFT, sliders({{1066, 11}, {1067, 60}}),
+       [](CZnImage& i) { i.BrightnessPileTowardLeft(11, 6.0, 1, TRUE); }},
       {ID_BRIGHTNESS_PILE_TOP_TO_BOTTOM, sliders({{1066, 6}, {1067, 200}}, {IDC_PILE_GLOSS_OFF}),
        [](CZnImage& i) { i.BrightnessPileTowardTop(6, 20.0, 1, FALSE); }},
+      {ID_BRIGHTNESS_PILE_BOTTOM_TO_TOP, sliders({{1066, 5}, {1067, 35}}),
+       [](CZnImage& i) { i.BrightnessPileTowardTop(5, 3.5, 1, TRUE); }},
+      // The noise colour's channels, the size and the roughness apart.
+      {ID_ADD_NOISE,
+       [&, this](CDialog& d) {
+         driver->colorDialogs().QueueOk(colour);
+         driver->Click(&d, IDC_NOISE_COLOR_BUTTON);
+         driver->TypeText(d.GetDlgItem(IDC_NOISE_SIZE), "2");
+         driver->TypeText(d.GetDlgItem(IDC_NOISE_ROUGHNESS), "13");
+         driver->Click(&d, IDOK);
+       },
+       [=](CZnImage& i) { i.AddNoiseUniform(30, 60, 90, 13, 13, 2, 2); }},
   };
   for (const Moved& c : cases) {
     SCOPED_TRACE(c.id);
@@ -173,27 +199,34 @@ TEST_F(SprayCommands, MovedSlidersAndOptionsReachTheRoutineInOrder) {
   }
 
   // The colour of the colour modes, kept in the profile.
-  Reset();
-  driver->colorDialogs().QueueOk(colour);
-  Run(ID_SAND_PICTURE_BLACK_BASE, [&](CDialog& d) {
-    driver->Click(&d, IDC_SPRAY_COLOR_BUTTON);
-    driver->Click(&d, IDOK);
-  });
-  EXPECT_EQ(Plane(doc->image->pixels),
-            Expected([=](CZnImage& i) { i.SandPictureSingleColorBlackBase(100, colour); }));
+  const Moved coloured[] = {
+      {ID_EDGE_COLORED, nullptr, [=](CZnImage& i) { i.EdgeColor(1, colour); }},
+      {ID_SAND_PICTURE_WHITE_BASE, nullptr, [=](CZnImage& i) { i.SandPictureSingleColorWhiteBase(100, colour); }},
+      {ID_SAND_PICTURE_BLACK_BASE, nullptr, [=](CZnImage& i) { i.SandPictureSingleColorBlackBase(100, colour); }},
+  };
+  for (const Moved& c : coloured) {
+    SCOPED_TRACE(c.id);
+    Reset();
+    driver->colorDialogs().QueueOk(colour);
+    Run(c.id, [&](CDialog& d) {
+      driver->Click(&d, IDC_SPRAY_COLOR_BUTTON);
+      driver->Click(&d, IDOK);
+    });
+    EXPECT_EQ(Plane(doc->image->pixels), Expected(c.routine));
+  }
 }
 
 TEST_F(SprayCommands, MovingSprayFromAClickedPoint) {
   Run(ID_SPRAY_MOVE, [&](CDialog& d) {
     driver->PickComboItem(d.GetDlgItem(IDC_MOVING_DIRECTION), 5);
     const CRect preview = effectkit::RectInDialog(d, IDC_EFFECT_OVERVIEW);
-    const CPoint at(preview.left + 4, preview.top + 2);
+    const CPoint at(preview.left + 4, preview.top + 3);
     driver->MouseDown(&d, at);
     driver->MouseUp(&d, at);
     driver->Click(&d, IDOK);
   });
-  // Shown at its own size: column 4, stored row 12 - 2.
-  EXPECT_EQ(Plane(doc->image->pixels), Expected([](CZnImage& i) { i.SprayMoveFromPoint(10, 4, 10); }));
+  // Shown at its own size: column 4, stored row 12 - 3 (the radius 10 apart from both).
+  EXPECT_EQ(Plane(doc->image->pixels), Expected([](CZnImage& i) { i.SprayMoveFromPoint(10, 4, 9); }));
   ExpectOneStep("スプレー（移動）");
 }
 

@@ -1,8 +1,10 @@
 // The editor commands of the document, driven by command id through the
 // running application (headless): history, files, mask and overlay commands,
 // composite mode and the fill dialog.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -417,6 +419,31 @@ TEST_F(EditorTest, TheFilePanelDescribesOnlyRealBmpHeaders) {
     EXPECT_EQ(probe.PanelText(IDC_PANEL_FILE_SIZE),
               "選択されている画像サイズは   Width = 2 pixels , Length = 2 pixels");
   }
+}
+
+TEST_F(EditorTest, TheFilePanelReadsOnlyRegularFilesAndNeverWaits) {
+  Open("blue.bmp");
+  WriteBytes(photos.file("eight.bmp"), MakeBmp8(640, 480, [](int, int) { return 0; }));
+  // A pipe with no writer would hold a plain open for ever; a pipe whose
+  // writer offers a whole BMP header must not be described either.
+  ASSERT_EQ(mkfifo(photos.file("idle.bmp").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(photos.file("fed.bmp").c_str(), 0600), 0);
+  const int writer = ::open(photos.file("fed.bmp").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  const std::vector<BYTE> fed = MakeBmp8(2, 2, [](int, int) { return 0; });
+  ASSERT_EQ(::write(writer, fed.data(), fed.size()), static_cast<ssize_t>(fed.size()));
+  const std::string others[] = {photos.file("idle.bmp"), photos.file("fed.bmp"), "/dev/zero",
+                                photos.path().string()};
+  for (const std::string& other : others) {
+    SCOPED_TRACE(other);
+    CCustomFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, "bmpファイル(*.bmp)|*.bmp||");
+    driver->fileDialogs().QueueAnswer({IDCANCEL, "", {photos.file("eight.bmp"), other}});
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.PanelText(IDC_PANEL_DEPTH), "256色：対応形式です。");
+    EXPECT_EQ(dialog.PanelText(IDC_PANEL_FILE_SIZE),
+              "選択されている画像サイズは   Width = 640 pixels , Length = 480 pixels");
+  }
+  ::close(writer);
 }
 
 // ---- Mask and overlay commands ---------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "document/effect_command.h"
+#include "platform/base/profile.h"
 #include "res/effect_resource_tiles.h"
 #include "support/effect_command_fixture.h"
 
@@ -52,21 +53,23 @@ struct Case {
 };
 
 TEST_F(TileCommands, EachCommandPassesItsDialogsValues) {
+  // A background whose channels differ, passed as red, green, blue.
+  WriteProfileInt("color", "CircleNew", static_cast<int>(RGB(30, 60, 90)));
   const std::vector<Case> cases = {
       {ID_TILE_TRIANGLES, "正三角形", {{1066, 7}}, [](CZnImage& i) { i.TileTriangles(7); }},
       {ID_TILE_RHOMBUSES, "ひし形", {}, [](CZnImage& i) { i.TileRhombuses(20); }},
       {ID_TILE_HEXAGONS, "正六角形", {{1066, 9}}, [](CZnImage& i) { i.TileHexagons(9); }},
-      // Start values: interval 20, radius 16 (ratio 0.8), brightness 50, shade 5, light 0; black.
-      {ID_TILE_DISCS, "円板", {}, [](CZnImage& i) { i.TileDiscs(20, 0.8, 0, 0, 0); }},
+      // Start values: interval 20, radius 16 (ratio 0.8), brightness 50, shade 5, light 0.
+      {ID_TILE_DISCS, "円板", {}, [](CZnImage& i) { i.TileDiscs(20, 0.8, 30, 60, 90); }},
       {ID_TILE_SPHERES, "球", {{1069, 3}, {1068, 40}, {1070, 2}},
-       [](CZnImage& i) { i.TileSpheres(20, 3, 40, 0.8, 0, 0, 0, 2); }},
+       [](CZnImage& i) { i.TileSpheres(20, 3, 40, 0.8, 30, 60, 90, 2); }},
       {ID_TILE_ROUNDED_BUMPS, "丸く盛上げる", {{1067, 10}}, [](CZnImage& i) { i.TileRoundedBumps(20, 5, 50, 0.5); }},
       {ID_TILE_PATTERNED_SPHERES, "柄入りの球", {{1070, 4}},
-       [](CZnImage& i) { i.TilePatternedSpheres(20, 5, 50, 0.8, 0, 0, 0, 4); }},
-      {ID_TILE_PATTERNED_DISCS, "柄入りの円板", {{1067, 6}}, [](CZnImage& i) { i.TilePatternedDiscs(20, 0.3, 0, 0, 0); }},
+       [](CZnImage& i) { i.TilePatternedSpheres(20, 5, 50, 0.8, 30, 60, 90, 4); }},
+      {ID_TILE_PATTERNED_DISCS, "柄入りの円板", {{1067, 6}}, [](CZnImage& i) { i.TilePatternedDiscs(20, 0.3, 30, 60, 90); }},
       // The radius is the spacing; the hidden interval and light do not count.
       {ID_TILE_HONEYCOMB, "蜂の巣", {{1067, 30}, {1066, 50}, {1070, 3}},
-       [](CZnImage& i) { i.TileSpheres(30, 5, 50, 1.1, 0, 0, 0, 0); }},
+       [](CZnImage& i) { i.TileSpheres(30, 5, 50, 1.1, 30, 60, 90, 0); }},
       {ID_TILE_PATTERNED_HONEYCOMB, "柄入りの蜂の巣", {{1067, 8}},
        [](CZnImage& i) { i.TilePatternedSpheres(8, 5, 50, 1.1, 0, 0, 0, 0); }},
       {ID_RANDOM_TRIANGLES, "ランダムな三角形", {{1066, 6}}, [](CZnImage& i) { i.RandomTriangles(6, 4); }},

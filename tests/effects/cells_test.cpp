@@ -24,6 +24,7 @@ namespace {
 
 using lumareth::effects::CellPlane;
 using lumareth::effects::CrystalRow;
+using lumareth::effects::FacetLattice;
 
 // A picture of random colours (fixed seed), its base copy made.
 std::unique_ptr<CZnImage> RandomPicture(int width, int height, unsigned seed) {
@@ -268,10 +269,16 @@ TEST(Crystal, LatticeRowsForRadius3AndHeight10) {
   std::vector<CrystalRow> falling = first;
   for (CrystalRow row : std::vector<CrystalRow>{{14, 0}, {11, -3}, {8, -3}, {5, 0}, {2, 0}, {-1, 0}})
     falling.push_back(row);
-  EXPECT_EQ(lumareth::effects::CrystalLattice(10, 3, true), rising);
-  EXPECT_EQ(lumareth::effects::CrystalLattice(10, 3, false), falling);
+  EXPECT_EQ(lumareth::effects::CrystalLattice(10, 3, FacetLattice::SecondRising), rising);
+  EXPECT_EQ(lumareth::effects::CrystalLattice(10, 3, FacetLattice::SecondFalling), falling);
   // A height that is a multiple of r starts the falling layer at height - 1 + 2r.
-  EXPECT_EQ(lumareth::effects::CrystalLattice(9, 3, false)[3].row, 14);
+  EXPECT_EQ(lumareth::effects::CrystalLattice(9, 3, FacetLattice::SecondFalling)[3].row, 14);
+  // One layer each: diamonds on every r-th row, shifted by r on the odd ones;
+  // squares on every 2r-th row from column r / 2.
+  EXPECT_EQ(lumareth::effects::CrystalLattice(10, 3, FacetLattice::Diamonds),
+            (std::vector<CrystalRow>{{0, 0}, {3, 3}, {6, 0}, {9, 3}, {12, 0}, {15, 3}}));
+  EXPECT_EQ(lumareth::effects::CrystalLattice(10, 3, FacetLattice::Squares),
+            (std::vector<CrystalRow>{{0, 1}, {6, 1}, {12, 1}}));
 }
 
 TEST(Crystal, FlatFacetsAreTheMeanPlusTheLight) {

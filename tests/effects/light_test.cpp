@@ -281,14 +281,15 @@ TEST(Blinds, APeriodWiderThanThePictureIsOneLongRamp) {
 
 TEST(Blinds, TheGridClampsBetweenItsPasses) {
   auto image = Picture(10, 3, [](int, int) { return 254; });
-  image->BlindsGrid(10, 1.0, 1.0);
-  // Column 9 adds 4 (254 -> 255, clamped), top-down row 1 (stored row 1) adds -4.
-  EXPECT_EQ(At(*image, 9, 1), 251);
+  image->BlindsGrid(10, 1.0, 2.0);
+  // Column 9 adds 1 x 4 (254 -> 255, clamped), top-down row 1 (stored row 1)
+  // adds 2 x -4.
+  EXPECT_EQ(At(*image, 9, 1), 247);
   // The diagonals clamp the same way.
   auto diagonal = Picture(10, 3, [](int, int) { return 254; });
-  diagonal->BlindsBothDiagonals(10, 1.0, 1.0);
-  // Left diagonal at (9, 0): phase 9, +4 -> 255; right diagonal phase 0, -5.
-  EXPECT_EQ(At(*diagonal, 9, 0), 250);
+  diagonal->BlindsBothDiagonals(10, 1.0, 2.0);
+  // Left diagonal at (9, 0): phase 9, +4 -> 255; right diagonal phase 0, 2 x -5.
+  EXPECT_EQ(At(*diagonal, 9, 0), 245);
 }
 
 TEST(ButtonBevel, TheRimsOfAUniformPicture) {

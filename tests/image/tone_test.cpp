@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "image/row_bands.h"
 #include "image/zn_image.h"
 #include "platform/base/crt_random.h"
 #include "platform/base/progress.h"
@@ -356,42 +357,51 @@ TEST(ToneNoise, NoiseColorDrawsBlueGreenRed) {
   EXPECT_EQ(Px(q.image, 1, 0), (Bgr{102, 98, 102}));
 }
 
+// The draws run on through the whole picture, in stored row order, however
+// many bands the rows are cut into; the shared generator ends where the
+// single pass leaves it.
 TEST(ToneNoise, NoiseMatchesAReferenceGenerator) {
-  for (const bool colour : {true, false}) {
-    for (const int amount : {1, 3, 7, 300}) {
-      Prepared p(5, 3, {0, 0, 0});
-      FillPattern(p.image);
-      Put(p.image.pixels, 5, 0, 0, {0, 255, 3});  // near both ends of the range
-      p.image.CopyPixelsToBase();
-      if (colour) {
-        p.image.NoiseColor(amount);
-      } else {
-        p.image.NoiseGray(amount);
-      }
-      ReferenceRand rnd;
-      int s = amount;
-      auto next = [&] {
-        if (rnd() % s % 2 != 0) s = -s;
-        return s;
-      };
-      for (int r = 0; r < 3; ++r)
-        for (int x = 0; x < 5; ++x) {
-          const Bgr in = PixelOf(p.image.basePixels, 5, x, r);
-          auto add = [](int v, int d) { return std::min(255, std::max(0, v + d)); };
-          Bgr want;
-          if (colour) {
-            want.b = add(in.b, next());
-            want.g = add(in.g, next());
-            want.r = add(in.r, next());
-          } else {
-            const int d = next();
-            want = {add(in.b, d), add(in.g, d), add(in.r, d)};
-          }
-          ASSERT_EQ(Px(p.image, x, r), want)
-              << (colour ? "colour" : "grey") << " amount " << amount << " at " << x << "," << r;
+  const auto limits = lumareth::image::SetRowBandLimits({});
+  for (const int bands : {1, 2, 3, 7}) {
+    lumareth::image::SetRowBandLimits({bands, 0});
+    for (const bool colour : {true, false}) {
+      for (const int amount : {1, 3, 7, 300}) {
+        Prepared p(5, 7, {0, 0, 0});
+        FillPattern(p.image);
+        Put(p.image.pixels, 5, 0, 0, {0, 255, 3});  // near both ends of the range
+        p.image.CopyPixelsToBase();
+        if (colour) {
+          p.image.NoiseColor(amount);
+        } else {
+          p.image.NoiseGray(amount);
         }
+        ReferenceRand rnd;
+        int s = amount;
+        auto next = [&] {
+          if (rnd() % s % 2 != 0) s = -s;
+          return s;
+        };
+        auto add = [](int v, int d) { return std::min(255, std::max(0, v + d)); };
+        for (int r = 0; r < 7; ++r)
+          for (int x = 0; x < 5; ++x) {
+            const Bgr in = PixelOf(p.image.basePixels, 5, x, r);
+            Bgr want;
+            if (colour) {
+              want.b = add(in.b, next());
+              want.g = add(in.g, next());
+              want.r = add(in.r, next());
+            } else {
+              const int d = next();
+              want = {add(in.b, d), add(in.g, d), add(in.r, d)};
+            }
+            ASSERT_EQ(Px(p.image, x, r), want) << (colour ? "colour" : "grey") << " amount " << amount << " at "
+                                               << x << "," << r << ", " << bands << " bands";
+          }
+        EXPECT_EQ(CrtRand(), rnd()) << "the generator goes on after the last draw";
+      }
     }
   }
+  lumareth::image::SetRowBandLimits(limits);
 }
 
 TEST(ToneNoise, NoiseGrayOneRaisesEveryByteByOne) {

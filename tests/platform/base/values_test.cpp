@@ -12,6 +12,23 @@ TEST(CrtRandom, SequenceAfterSeedingWithZero) {
   EXPECT_EQ(CrtRand(), 38) << "reseeding restarts the sequence";
 }
 
+TEST(CrtRandom, SkippingLandsWhereStepByStepDrawingDoes) {
+  for (const std::uint32_t seed : {0u, 1u, 0xDEADBEEFu}) {
+    std::uint32_t state = seed;
+    for (std::uint64_t n = 0; n <= 300; ++n) {
+      EXPECT_EQ(CrtSkip(seed, n), state) << seed << " after " << n;
+      state = state * 214013u + 2531011u;  // the recurrence, written out
+    }
+  }
+  // Far ahead: the period of the recurrence is 2^32, so 2^32 + 5 draws land
+  // where 5 do.
+  EXPECT_EQ(CrtSkip(7, (std::uint64_t{1} << 32) + 5), CrtSkip(7, 5));
+  CrtSrand(0);
+  CrtStream stream(CrtState());
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(stream.Next(), CrtRand()) << "a stream draws as the shared generator";
+  EXPECT_EQ(stream.State(), CrtState());
+}
+
 TEST(ColorRef, ChannelsSitInTheirBytes) {
   constexpr COLORREF c = RGB(0x12, 0x34, 0x56);
   static_assert(c == 0x00563412);
