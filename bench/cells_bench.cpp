@@ -54,7 +54,8 @@ int main(int argc, char** argv) {
     const int side = 2 * radius + 1;
     const std::string name = "PaintingRankFilter r " + std::to_string(radius) + ", median";
     if (only && name.find(only) == std::string::npos) continue;
-    Yardstick median{"OpenCV medianBlur " + std::to_string(side)};
+    Yardstick median;
+    median.name = "OpenCV medianBlur " + std::to_string(side);
 #ifdef LUMARETH_BENCH_OPENCV
     median.op = [side](const cv::Mat& src, cv::Mat& dst) { cv::medianBlur(src, dst, side); };
 #endif

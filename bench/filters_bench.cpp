@@ -127,7 +127,8 @@ int main(int argc, char** argv) {
   }
 
   if (wanted("RemoveNoise")) {
-    Yardstick median{"OpenCV medianBlur 3"};
+    Yardstick median;
+    median.name = "OpenCV medianBlur 3";
 #ifdef LUMARETH_BENCH_OPENCV
     median.op = [](const cv::Mat& src, cv::Mat& dst) { cv::medianBlur(src, dst, 3); };
 #endif

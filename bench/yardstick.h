@@ -55,7 +55,7 @@ struct Yardstick {
 // Ours against the yardstick, `repeats` alternated runs each, printed as
 // one block of rows.
 inline void PrintVersus(const std::string& name, int repeats, const std::vector<BYTE>& frame,
-                        const std::function<void(CZnImage&)>& routine, const Yardstick& yardstick) {
+                        const std::function<void(CZnImage&)>& routine, [[maybe_unused]] const Yardstick& yardstick) {
   std::vector<double> one, all;
 #ifdef LUMARETH_BENCH_OPENCV
   const cv::Mat src(kHeight, kWidth, CV_8UC3, const_cast<BYTE*>(frame.data()), CZnImage::StrideOf(kWidth));

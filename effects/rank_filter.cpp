@@ -186,7 +186,8 @@ void SlideSpan(const ColumnCounts* column, int r, int rank, int first, int last,
   for (int x = first;; ++x) {
     int below = 0, within = 0;
     const int b = FindRank(block, rank, below);
-    out[3 * static_cast<std::ptrdiff_t>(x)] = static_cast<BYTE>(16 * b + FindRank(value + 16 * b, rank - below, within));
+    const int v = FindRank(value + 16 * b, rank - below, within);
+    out[3 * static_cast<std::ptrdiff_t>(x)] = static_cast<BYTE>(16 * b + v);
     if (x == last) break;
     const ColumnCounts& enters = column[x + r + 1];
     const ColumnCounts& leaves = column[x - r];
@@ -407,11 +408,12 @@ bool RankFilter(const CellPlane& source, const CellPlane& target, int r, int ran
   if (rank < 0 || rank >= side * side) return false;
   const int width = source.width;
   const int height = source.height;
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
   lumareth::image::ForEachRowBand(height, static_cast<std::size_t>(width) * static_cast<std::size_t>(side),
                                   [&](int first, int last) {
                                     if (r == 0) {
                                       for (int y = first; y < last; ++y)
-                                        std::memcpy(target.At(0, y), source.At(0, y), static_cast<std::size_t>(width) * 3);
+                                        std::memcpy(target.At(0, y), source.At(0, y), rowBytes);
                                     } else if (r == 1) {
                                       NetworkRows(source, target, rank, first, last);
                                     } else if (side * side <= 255) {

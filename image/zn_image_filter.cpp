@@ -686,9 +686,9 @@ void CZnImage::RemoveNoise() {
   if (rows > 0 && bytes > 0)
     lumareth::image::ForEachRowBand(rows, static_cast<std::size_t>(width), [&](int first, int last) {
       for (int r = first + 1; r <= last; ++r) {
-        const BYTE* here = basePixels + static_cast<std::size_t>(r) * stride + 3;
-        lumareth::image::RankOf3x3Row(here - stride, here, here + stride, pixels + static_cast<std::size_t>(r) * stride + 3,
-                                      bytes, 4);
+        const std::size_t at = static_cast<std::size_t>(r) * stride + 3;
+        const BYTE* here = basePixels + at;
+        lumareth::image::RankOf3x3Row(here - stride, here, here + stride, pixels + at, bytes, 4);
       }
     });
   for (int r = 1; r < height - 1; ++r) ProgressStep();
