@@ -320,7 +320,7 @@ class CountedRows {
         for (const int s : leave) Recount(c, s, -1);
         for (const int s : enter) Recount(c, -1, s);
       }
-      if (first <= last) Slide(c, first, last, target_.At(0, y) + c);
+      if (first <= last) Slide(c, y, first, last);
     }
     const bool rowInside = y >= r_ && y + r_ < source_.height;
     for (int x = x0; x < x1; ++x) {
@@ -367,13 +367,16 @@ class CountedRows {
     return columns_[static_cast<std::size_t>(c)][static_cast<std::size_t>(x - c0_)];
   }
 
-  void Slide(int c, int first, int last, BYTE* out) const {
-    const ColumnCounts* column = columns_[static_cast<std::size_t>(c)].data() - c0_;
+  // Channel c of row y's windows centred at first .. last, columns counted
+  // from the stripe's first.
+  void Slide(int c, int y, int first, int last) const {
+    const ColumnCounts* column = columns_[static_cast<std::size_t>(c)].data();
+    BYTE* out = target_.At(c0_, y) + c;
 #ifdef __SSE2__
     if constexpr (sizeof(Count) == 1)
-      if (lumareth::image::UseAvx2()) return SlideSpanAvx2(column, r_, rank_, first, last, out);
+      if (lumareth::image::UseAvx2()) return SlideSpanAvx2(column, r_, rank_, first - c0_, last - c0_, out);
 #endif
-    SlideSpan<Count>(column, r_, rank_, first, last, out);
+    SlideSpan<Count>(column, r_, rank_, first - c0_, last - c0_, out);
   }
 
   // Channel c of a window reaching past the left or right side, its rows
