@@ -98,20 +98,18 @@ TEST(RankModel, RemoveNoiseIsTheMedianOfEachInnerPixelsWindow) {
   }
 }
 
-TEST(RankModel, TheRankFilterGivesTheRankOfEveryMirroredWindow) {
-  struct Case {
-    Size size;
-    int radius;
-  };
-  std::vector<Case> cases;
-  for (const Size& s : Sizes())
-    for (int radius = 0; radius <= 3; ++radius) cases.push_back({s, radius});
-  // Windows of more than 255 values (wider counts), windows wider than the
-  // picture, and the largest radius.
-  for (const Case& c : {Case{{30, 21}, 7}, Case{{30, 21}, 8}, Case{{19, 40}, 9}, Case{{41, 6}, 12},
-                        Case{{7, 5}, 100}, Case{{800, 18}, 8}})
-    cases.push_back(c);
-  std::mt19937 random(91);
+namespace {
+
+struct RankCase {
+  Size size;
+  int radius;
+};
+
+// The rank filter on each case's random picture at ranks 0, 1, the median,
+// the last but one and the last (wide pictures: the median only), against
+// the rule.
+void ExpectRankFilter(const std::vector<RankCase>& cases, unsigned seed) {
+  std::mt19937 random(seed);
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const auto [size, radius] = cases[i];
     const auto [w, h] = size;
@@ -121,7 +119,6 @@ TEST(RankModel, TheRankFilterGivesTheRankOfEveryMirroredWindow) {
     std::vector<int> ranks = {0, 1, last / 2, last - 1, last};
     ranks.erase(std::remove_if(ranks.begin(), ranks.end(), [&](int k) { return k < 0 || k > last; }), ranks.end());
     ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
-    // Wide pictures: the median only.
     if (w > 100) ranks = {last / 2};
     for (const int rank : ranks) {
       // Every pixel byte is written; the padding keeps what it held.
@@ -136,4 +133,20 @@ TEST(RankModel, TheRankFilterGivesTheRankOfEveryMirroredWindow) {
                    Describe(size, kind) + " radius " + std::to_string(radius) + " rank " + std::to_string(rank));
     }
   }
+}
+
+}  // namespace
+
+TEST(RankModel, TheRankFilterGivesTheRankOfEveryMirroredWindow) {
+  std::vector<RankCase> cases;
+  for (const Size& s : Sizes())
+    for (int radius = 0; radius <= 3; ++radius) cases.push_back({s, radius});
+  ExpectRankFilter(cases, 91);
+}
+
+TEST(RankModel, WiderWindowsUpToTheLargestRadiusToo) {
+  // Windows of 225 values (the last whose counts fit a byte) and more
+  // (16-bit counts), windows wider and taller than the picture, the largest
+  // radius, and a row of several stripes with 16-bit counts.
+  ExpectRankFilter({{{30, 21}, 7}, {{30, 21}, 8}, {{19, 40}, 9}, {{41, 6}, 12}, {{3, 2}, 100}, {{400, 17}, 8}}, 92);
 }
