@@ -3,10 +3,12 @@
 // ratio to one memcpy of the plane: convolutions of 3, 7 and 11, the strong
 // blur, the brightest and darkest value at radius 5 and 20 for every shape
 // (with the speed-up over the brute force they replaced, timed on a crop),
-// and the ten drawing-style recipes. Where OpenCV is built in, its
-// filter2D, dilate and erode with the same kernels are timed as a yardstick.
-// The 3 x 3 median is timed on one thread and on every core against OpenCV's
-// medianBlur on one thread and on every core (bench/yardstick.h).
+// and the ten drawing-style recipes. The brightest and darkest values are
+// timed as the routine alone (the base copied untimed), on one thread and on
+// every core. Where OpenCV is built in, its filter2D, dilate and erode with
+// the same kernels are timed as a yardstick, dilate and erode on one thread
+// and on every core as ours are. The 3 x 3 median is timed the same way
+// against OpenCV's medianBlur (bench/yardstick.h).
 // Run by hand:
 //   build/bench/filters_bench [repeats] [part of a case name, e.g. "maximum"]
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include "bench/yardstick.h"
 #include "effects/drawing_styles.h"
 #include "effects/kernels.h"
+#include "image/row_bands.h"
 
 #ifdef LUMARETH_BENCH_OPENCV
 #include <opencv2/imgproc.hpp>
@@ -73,16 +76,43 @@ void Print(const std::string& name, double t, double copy, const std::string& ex
   PrintRow(Columns{48, 9, 8}, name, t, copy, extra);
 }
 
+// The best of `repeats` runs of the routine alone on `threads` row bands
+// (0: every core), each on a fresh image of the frame with its base copy
+// made untimed.
+double RoutineTime(int threads, int repeats, const std::vector<BYTE>& frame,
+                   const std::function<void(CZnImage&)>& routine) {
+  lumareth::image::RowBandLimits limits;
+  limits.threads = threads;
+  const auto previous = lumareth::image::SetRowBandLimits(limits);
+  double best = 1e30;
+  for (int i = 0; i < repeats; ++i) {
+    CZnImage image(kWidth, kHeight);
+    std::memcpy(image.pixels, frame.data(), frame.size());
+    image.CopyPixelsToBase();
+    const auto start = Clock::now();
+    routine(image);
+    best = std::min(best, Seconds(start));
+  }
+  lumareth::image::SetRowBandLimits(previous);
+  return best;
+}
+
 #ifdef LUMARETH_BENCH_OPENCV
-double OpenCvBest(int repeats, const std::vector<BYTE>& frame, const std::function<void(const cv::Mat&, cv::Mat&)>& op) {
+// The best of `repeats` runs into an output kept between them, on every core
+// (OpenCV's default) or on one thread.
+double OpenCvBest(int repeats, const std::vector<BYTE>& frame, const std::function<void(const cv::Mat&, cv::Mat&)>& op,
+                  bool oneThread = false) {
   const cv::Mat src(kHeight, kWidth, CV_8UC3, const_cast<BYTE*>(frame.data()), CZnImage::StrideOf(kWidth));
   cv::Mat dst;
+  const int threads = cv::getNumThreads();
+  if (oneThread) cv::setNumThreads(1);
   double best = 1e30;
   for (int i = 0; i < repeats; ++i) {
     const auto start = Clock::now();
     op(src, dst);
     best = std::min(best, Seconds(start));
   }
+  cv::setNumThreads(threads);
   return best;
 }
 
@@ -150,21 +180,30 @@ int main(int argc, char** argv) {
         const std::string name =
             std::string(maximum ? "maximum r " : "minimum r ") + std::to_string(radius) + " " + kShapes[shape];
         if (!wanted(name)) continue;
-        const double t = CommandTime(repeats, frame, [&](CZnImage& image) {
+        const auto routine = [&](CZnImage& image) {
           if (maximum) image.MaxBrightness(radius, shape); else image.MinBrightness(radius, shape);
-        });
-        std::string extra;
+        };
+        const double t = RoutineTime(1, repeats, frame, routine);
+        const double all = RoutineTime(0, repeats, frame, routine);
+        char buffer[160];
+        std::snprintf(buffer, sizeof buffer, "   every core %.2f ms", all * 1e3);
+        std::string extra = buffer;
         if (maximum) {
           // The brute force on a 500 x 500 crop, scaled to the frame.
           const double brute = BrutePerPixel(frame, 500, 500, radius, shape) * kWidth * kHeight;
-          extra = "   brute force est. " + std::to_string(brute) + " s, " + std::to_string(brute / t) + " x faster";
+          std::snprintf(buffer, sizeof buffer, "   brute force est. %.1f s, %.0f x slower", brute, brute / t);
+          extra += buffer;
         }
 #ifdef LUMARETH_BENCH_OPENCV
         const cv::Mat element = Element(shape, radius);
-        const double cv = OpenCvBest(repeats, frame, [&](const cv::Mat& src, cv::Mat& dst) {
+        const auto op = [&](const cv::Mat& src, cv::Mat& dst) {
           if (maximum) cv::dilate(src, dst, element); else cv::erode(src, dst, element);
-        });
-        extra += "   " + std::to_string(t / cv) + (maximum ? " x dilate" : " x erode");
+        };
+        const double cv = OpenCvBest(repeats, frame, op, true);
+        const double cvAll = OpenCvBest(repeats, frame, op);
+        std::snprintf(buffer, sizeof buffer, "   %s %.2f / %.2f ms: ours %.2f x it on 1 thread, %.2f x on every core",
+                      maximum ? "dilate" : "erode", cv * 1e3, cvAll * 1e3, t / cv, all / cvAll);
+        extra += buffer;
 #endif
         Print(name, t, copy, extra);
       }

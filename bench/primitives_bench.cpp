@@ -1,15 +1,17 @@
 // Image primitives on a generated 24-megapixel frame (6000 × 4000): the
 // resizes (area, bilinear, nearest; shrinking to 1600 × 1067 and growing to
-// 8000 × 5333) and a 5 × 5 convolution. Each is timed as the best of a few
-// runs on one thread and printed as a ratio to one plain memcpy of the
-// frame's plane (the cheapest possible pass over the same bytes); where the
-// primitive runs its rows in bands, the time on every core follows. Where
-// OpenCV is built in, its equivalent on one thread is timed too and the
-// ratios to it printed: for the resizes with a fresh output (ours makes a
-// fresh plane, and the first touch of every page counts), with an output
-// reused, and with a fresh output from a source made each run as ours is
-// (not one the runs before kept in the cache); the convolution writes into
-// an output already there, as ours does.
+// 8000 × 5333), the quarter turns and a 5 × 5 convolution. Each is timed as
+// the best of a few runs on one thread and printed as a ratio to one plain
+// memcpy of the frame's plane (the cheapest possible pass over the same
+// bytes); where the primitive runs its rows in bands, the time on every core
+// follows. Where OpenCV is built in, its equivalent is timed too, on one
+// thread and on every core, and the ratios to it printed (ours on one thread
+// to it on one thread, ours on every core to it on every core): for the
+// resizes and turns with a fresh output (ours makes a fresh plane, and the
+// first touch of every page counts), with an output reused, and with a fresh
+// output from a source made each run as ours is (not one the runs before
+// kept in the cache); the convolution writes into an output already there,
+// as ours does.
 // Run by hand:
 //   build/bench/primitives_bench [repeats] [part of a case's name]
 #include <algorithm>
@@ -65,6 +67,9 @@ double TimedOn(int threads, int repeats, const std::vector<BYTE>& frame, const W
 #ifdef LUMARETH_BENCH_OPENCV
 using CvOp = std::function<void(const cv::Mat& src, cv::Mat& dst)>;
 
+// OpenCV held to one thread, or given every core (its default).
+void CvThreads(bool everyCore) { cv::setNumThreads(everyCore ? cv::getNumberOfCPUs() : 1); }
+
 // Best of `repeats` runs of an OpenCV operation on one thread; the output
 // is fresh each run unless `reuseOutput` (then made and touched untimed).
 double OpenCvBest(int repeats, const std::vector<BYTE>& frame, const CvOp& op, bool reuseOutput) {
@@ -114,9 +119,10 @@ struct Primitive {
   bool banded;  // runs its rows on several threads
 #ifdef LUMARETH_BENCH_OPENCV
   std::vector<std::pair<std::string, CvOp>> yardsticks = {};
-  // Resizes are timed against both a fresh and a reused OpenCV output
-  // (ours always makes a fresh plane); the convolution against a reused one.
-  bool resize = true;
+  // Resizes and turns are timed against both a fresh and a reused OpenCV
+  // output (ours always makes a fresh plane); the convolution against a
+  // reused one.
+  bool freshPlane = true;
 #endif
 };
 
@@ -163,6 +169,8 @@ int main(int argc, char** argv) {
       {"ScaleBilinear to 8000 x 5333", CopyToBase, [](CZnImage& im) { im.ScaleBilinear(8000, 5333); }, true},
       {"ScaleNearest to 1600 x 1067", CopyToBase, [](CZnImage& im) { im.ScaleNearest(1600, 1067); }, true},
       {"ScaleNearest to 8000 x 5333", CopyToBase, [](CZnImage& im) { im.ScaleNearest(8000, 5333); }, true},
+      {"RotateRight", CopyToBase, [](CZnImage& im) { im.RotateRight(); }, true},
+      {"RotateLeft", CopyToBase, [](CZnImage& im) { im.RotateLeft(); }, true},
       {"Convolve 5 x 5 box", CopyToBase, box, true},
   };
 #ifdef LUMARETH_BENCH_OPENCV
@@ -183,7 +191,15 @@ int main(int argc, char** argv) {
       {"blur", [](const cv::Mat& src, cv::Mat& dst) {
          cv::blur(src, dst, cv::Size(5, 5), cv::Point(-1, -1), cv::BORDER_REFLECT_101);
        }}};
-  cases.back().resize = false;
+  cases.back().freshPlane = false;
+  // Stored rows run bottom-up: a clockwise turn of the picture is a
+  // counter-clockwise one of the matrix OpenCV sees.
+  cases[8].yardsticks = {{"rotate", [](const cv::Mat& src, cv::Mat& dst) {
+                            cv::rotate(src, dst, cv::ROTATE_90_COUNTERCLOCKWISE);
+                          }}};
+  cases[9].yardsticks = {{"rotate", [](const cv::Mat& src, cv::Mat& dst) {
+                            cv::rotate(src, dst, cv::ROTATE_90_CLOCKWISE);
+                          }}};
 #endif
 
   const std::string only = argc > 2 ? argv[2] : "";
@@ -199,18 +215,25 @@ int main(int argc, char** argv) {
     }
 #ifdef LUMARETH_BENCH_OPENCV
     for (const auto& [name, op] : c.yardsticks) {
-      auto report = [&](const std::string& label, double cv) {
-        std::printf("  OpenCV %-33s %9.2f ms %6.2f x memcpy; ours %.2f x it on 1 thread", label.c_str(), cv * 1e3,
+      // OpenCV on one thread, then on every core; ours against each.
+      auto report = [&](const std::string& label, const std::function<double()>& time) {
+        const double cv = time();
+        CvThreads(true);
+        const double cvAll = time();
+        CvThreads(false);
+        std::printf("  OpenCV %-33s %9.2f ms %6.2f x memcpy; ours %.2f x it on 1 thread\n", label.c_str(), cv * 1e3,
                     cv / copy, one / cv);
-        if (c.banded) std::printf(", %.2f x on every core", all / cv);
+        std::printf("  %-40s %9.2f ms %6.2f x memcpy", "  OpenCV on every core", cvAll * 1e3, cvAll / copy);
+        if (c.banded) std::printf("; ours %.2f x it on every core", all / cvAll);
         std::printf("\n");
       };
       for (const bool reuse : {false, true}) {
-        if (!reuse && !c.resize) continue;
-        report(name + (!c.resize ? "" : reuse ? ", output reused" : ", fresh output"),
-               OpenCvBest(repeats, frame, op, reuse));
+        if (!reuse && !c.freshPlane) continue;
+        report(name + (!c.freshPlane ? "" : reuse ? ", output reused" : ", fresh output"),
+               [&] { return OpenCvBest(repeats, frame, op, reuse); });
       }
-      if (c.resize) report(name + ", source as ours", OpenCvFromOurSource(repeats, frame, c.setup, op));
+      if (c.freshPlane)
+        report(name + ", source as ours", [&] { return OpenCvFromOurSource(repeats, frame, c.setup, op); });
     }
 #endif
   }

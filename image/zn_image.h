@@ -563,9 +563,13 @@ class CZnImage {
   bool PrepareBaseToPixels();
 
   // Takes `plane` (newWidth × newHeight, allocated) as the picture after a
-  // size change computed from the base: the old picture goes, and so do the
-  // overlay and mask when the size differs. The base stays for the caller.
+  // size change computed from the base: the old picture goes (unless `plane`
+  // is its own block, rewritten), and so do the overlay and mask when the
+  // size differs. The base stays for the caller.
   void TakeResizedPixels(BYTE* plane, int newWidth, int newHeight);
+  // The quarter turn of the base that RotateRight (clockwise) and
+  // RotateLeft share.
+  void QuarterTurn(bool clockwise);
   // For the methods that rebuild `pixels` from itself: installs `fresh`
   // (newWidth × newHeight, zero-filled) and hands back the old plane, every
   // other plane of the old size dropped.

@@ -10,7 +10,7 @@
 #include <vector>
 
 #ifdef __SSE2__
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "image/row_bands.h"
@@ -449,7 +449,8 @@ void ExtremeBrute(const BYTE* base, BYTE* out, int width, int height, int radius
 
 // ---- The fast form ---------------------------------------------------------------------------
 // Every shape is, row offset by row offset, a few spans: the columns
-// shift - half .. shift + half around the pixel. Centred spans (shift 0)
+// shift - half .. shift + half around the pixel (the square and the straight
+// lines take the rectangle form further below, which is faster still). Centred spans (shift 0)
 // make the square, circle, diamond, lines and cross; single cells moved by
 // the row offset (half 0) make the diagonals. Per source row the extremes
 // over centred spans of every half width the shape uses are computed once,
@@ -501,21 +502,43 @@ inline BYTE Pick(BYTE a, BYTE b) {
     return a < b ? a : b;
 }
 
-// dst[i] = the greater (smaller) of dst[i] and src[i] for i < n; sixteen
-// bytes at a time where the processor has the instructions. The two ranges
-// may not overlap.
+#ifdef __SSE2__
+// The wide form of PickPair below: the bytes before the returned count.
 template <bool Maximum>
-void PickInto(BYTE* dst, const BYTE* src, std::size_t n) {
+__attribute__((target("avx2"))) std::size_t PickPairAvx2(BYTE* dst, const BYTE* a, const BYTE* b, std::size_t n) {
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + i));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), Maximum ? _mm256_max_epu8(x, y) : _mm256_min_epu8(x, y));
+  }
+  return i;
+}
+#endif
+
+// dst[i] = the greater (smaller) of a[i] and b[i] for i < n; 32 or 16 bytes
+// at a time where the processor has the instructions. Each block is read
+// before it is written and the blocks go forward, so dst may be a, or lie
+// before a and b (the running extremes below work in place that way); it may
+// not lie inside a or b after their start.
+template <bool Maximum>
+void PickPair(BYTE* dst, const BYTE* a, const BYTE* b, std::size_t n) {
   std::size_t i = 0;
 #ifdef __SSE2__
+  if (n >= 32 && lumareth::image::UseAvx2()) i = PickPairAvx2<Maximum>(dst, a, b, n);
   for (; i + 16 <= n; i += 16) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    const __m128i m = Maximum ? _mm_max_epu8(a, b) : _mm_min_epu8(a, b);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), m);
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), Maximum ? _mm_max_epu8(x, y) : _mm_min_epu8(x, y));
   }
 #endif
-  for (; i < n; ++i) dst[i] = Pick<Maximum>(dst[i], src[i]);
+  for (; i < n; ++i) dst[i] = Pick<Maximum>(a[i], b[i]);
+}
+
+// dst[i] = the greater (smaller) of dst[i] and src[i] for i < n.
+template <bool Maximum>
+void PickInto(BYTE* dst, const BYTE* src, std::size_t n) {
+  PickPair<Maximum>(dst, dst, src, n);
 }
 
 // The cache of centred-span extremes for the rows a window spans.
@@ -594,6 +617,121 @@ void ExtremeFastRows(const BYTE* base, BYTE* out, int width, int height,
   }
 }
 
+// ---- Rectangles: the square and the two straight lines ----------------------------------------
+// The square (|dx| <= r and |dy| <= r), the horizontal line (dy = 0) and the
+// vertical line (dx = 0) are rectangles of offsets, |dx| <= rx and |dy| <= ry.
+// Cut to the picture, the offsets a pixel takes are the product of a row
+// range and a column range. Each channel's extreme is an extreme of bytes
+// alone: no pixel is chosen, so there is no tie to break, and the greater
+// (smaller) of two bytes is associative, commutative and idempotent, with 0
+// (255) as the value that changes nothing. Hence, byte for byte the same as
+// the brute force:
+// - the extreme over the rectangle is the extreme across of the extremes down
+//   (rows first, then columns);
+// - rows and columns outside the picture may be taken as rows and columns of
+//   0 (255) instead of being skipped;
+// - a range of any length is the extreme of any ranges covering it, even
+//   overlapping ones.
+// Down, the windows of 2 ry + 1 rows are cut into blocks of that many rows
+// starting at the band's first window (van Herk / Gil-Werman): a window is the
+// tail of one block, a suffix extreme computed backward, joined with the head
+// of the next, a prefix extreme computed forward: three byte passes per row
+// whatever the radius. The suffixes are kept in the output rows they belong
+// to. Across, the row of downward extremes is laid between rx pixels of 0
+// (255) on each side and ranges of 1, 2, 4 .. p pixels (p the largest power
+// of 2 up to 2 rx + 1) are formed in place, each from two of the one before;
+// a window is then two ranges of p that overlap.
+template <bool Maximum>
+class RectangleExtremes {
+ public:
+  RectangleExtremes(const BYTE* base, BYTE* out, int width, int height, int rx, int ry)
+      : base_(base), out_(out), width_(width), height_(height), rx_(rx), ry_(ry),
+        stride_(static_cast<std::size_t>(CZnImage::StrideOf(width))), n_(static_cast<std::size_t>(width) * 3),
+        neutral_(n_, Maximum ? BYTE{0} : BYTE{255}) {}
+
+  // Output rows first .. last - 1; other bands may run at the same time.
+  void Rows(int first, int last) const {
+    const int k = 2 * ry_ + 1;
+    std::vector<BYTE> suffix(n_), prefix(n_);
+    std::vector<BYTE> across(rx_ > 0 ? (n_ + 6 * static_cast<std::size_t>(rx_)) : 0);
+    // The window of output row i is rows i - ry .. i + ry; s is the first row
+    // of the block that holds window starts s .. s + k - 1.
+    for (int s = first - ry_; s + ry_ < last; s += k) {
+      const int windows = std::min(k, last - ry_ - s);
+      // Suffix extremes from the block's end: window start s + j keeps
+      // rows s + j .. s + k - 1 in output row s + j + ry.
+      const BYTE* later = Row(s + k - 1);
+      if (k - 1 < windows) {
+        std::memcpy(OutRow(s + k - 1 + ry_), later, n_);
+        later = OutRow(s + k - 1 + ry_);
+      }
+      for (int j = k - 2; j >= 0; --j) {
+        BYTE* keep = j < windows ? OutRow(s + j + ry_) : suffix.data();
+        PickPair<Maximum>(keep, later, Row(s + j), n_);
+        later = keep;
+      }
+      // Prefix extremes of the next block: window start s + j adds rows
+      // s + k .. s + k + j - 1.
+      const BYTE* head = nullptr;
+      for (int j = 0; j < windows; ++j) {
+        BYTE* row = OutRow(s + j + ry_);
+        if (j >= 2) {
+          PickPair<Maximum>(prefix.data(), head, Row(s + k + j - 1), n_);
+          head = prefix.data();
+        } else if (j == 1) {
+          head = Row(s + k);
+        }
+        if (rx_ == 0) {
+          if (head) PickPair<Maximum>(row, row, head, n_);
+          continue;
+        }
+        BYTE* middle = across.data() + 3 * static_cast<std::size_t>(rx_);
+        if (head)
+          PickPair<Maximum>(middle, row, head, n_);
+        else
+          std::memcpy(middle, row, n_);
+        Across(across.data(), row);
+      }
+    }
+  }
+
+ private:
+  // Source row t, or a row of the neutral value outside the picture.
+  const BYTE* Row(int t) const {
+    return t < 0 || t >= height_ ? neutral_.data() : base_ + static_cast<std::size_t>(t) * stride_;
+  }
+  BYTE* OutRow(int t) const { return out_ + static_cast<std::size_t>(t) * stride_; }
+
+  // `line` holds the downward extremes in its middle, rx pixels in; `row`
+  // gets the extremes over 2 rx + 1 of them.
+  void Across(BYTE* line, BYTE* row) const {
+    const std::size_t side = 3 * static_cast<std::size_t>(rx_);
+    std::memset(line, Maximum ? 0 : 255, side);
+    std::memset(line + side + n_, Maximum ? 0 : 255, side);
+    const std::size_t pixels = static_cast<std::size_t>(width_) + 2 * static_cast<std::size_t>(rx_);
+    const std::size_t k = 2 * static_cast<std::size_t>(rx_) + 1;
+    // line[x] is the extreme of pixels x .. x + p - 1, for x + p <= pixels.
+    std::size_t p = 1;
+    for (; 2 * p <= k; p *= 2) PickPair<Maximum>(line, line, line + 3 * p, 3 * (pixels - 2 * p + 1));
+    PickPair<Maximum>(row, line, line + 3 * (k - p), n_);
+  }
+
+  const BYTE* base_;
+  BYTE* out_;
+  int width_, height_, rx_, ry_;
+  std::size_t stride_, n_;
+  std::vector<BYTE> neutral_;
+};
+
+// The rectangle of offsets |dx| <= rx, |dy| <= ry, in row bands.
+template <bool Maximum>
+void RectangleFilter(const BYTE* base, BYTE* out, int width, int height, int rx, int ry) {
+  const RectangleExtremes<Maximum> extremes(base, out, width, height, rx, ry);
+  lumareth::image::ForEachRowBand(height, static_cast<std::size_t>(width),
+                                  [&](int first, int last) { extremes.Rows(first, last); });
+  for (int r = 0; r < height; ++r) ProgressStep();
+}
+
 // Dispatches the window shape; a code that names no shape does nothing.
 void ExtremeFilter(const BYTE* base, BYTE* out, int width, int height, int radius, int shape,
                    bool maximum) {
@@ -601,6 +739,14 @@ void ExtremeFilter(const BYTE* base, BYTE* out, int width, int height, int radiu
   // Rows and columns beyond the picture never count.
   const int reach = std::min(radius, height - 1);
   const int maxHalf = std::min(radius, width - 1);
+  if (shape == 1 || shape == 3 || shape == 4) {
+    const int rx = shape == 4 ? 0 : maxHalf, ry = shape == 3 ? 0 : reach;
+    if (maximum)
+      RectangleFilter<true>(base, out, width, height, rx, ry);
+    else
+      RectangleFilter<false>(base, out, width, height, rx, ry);
+    return;
+  }
   std::vector<std::vector<WindowSpan>> spans;
   std::vector<int> halves;
   for (int dy = -reach; dy <= reach; ++dy) {

@@ -131,6 +131,9 @@ std::uint32_t Load32(const BYTE* p) {
 // Asks for the cache line holding p ahead of its use.
 void FetchAhead(const BYTE* p) { __builtin_prefetch(p, 0, 3); }
 
+// The same for a line about to be written.
+void FetchToWrite(const BYTE* p) { __builtin_prefetch(p, 1, 3); }
+
 // How near a whole number the single-precision bilinear value may lie before
 // the byte is computed by the definition instead.
 constexpr float kNear = 1.0f / (1 << 12);
@@ -568,12 +571,82 @@ using Plane = std::unique_ptr<BYTE[]>;
 // copying them row by row into the picture.
 constexpr std::size_t kBlockPixels = std::size_t{1} << 20;
 
+// ---- Quarter turns ----------------------------------------------------------------------
+
+// Row r of a quarter turn of a w x h picture is base column c(r), read along
+// the base rows: turned clockwise, column w - 1 - r from base row 0 up; turned
+// counter-clockwise, column r from base row h - 1 down. Output rows
+// first .. last - 1 are written in square tiles of kTurnTile x kTurnTile
+// pixels, so that the base lines a tile reads and the output lines it writes
+// stay in the cache while it runs; while one tile is copied, the lines of the
+// next are fetched. The padding after each row becomes 0. A pixel moves as
+// one four-byte load and store where the fourth byte is harmless: it is read
+// from the plane (not past its end), and written onto the next pixel of the
+// same output row, which is written after it (the tiles of a row go left to
+// right), never onto the padding or a row of another band.
+constexpr int kTurnTile = 64;
+
+template <bool Clockwise>
+void TurnRows(const BYTE* base, int w, int h, BYTE* out, int first, int last) {
+  const std::size_t inStride = static_cast<std::size_t>(CZnImage::StrideOf(w));
+  const std::size_t outStride = static_cast<std::size_t>(CZnImage::StrideOf(h));
+  const std::size_t rowBytes = static_cast<std::size_t>(h) * kPixel;
+  auto baseRow = [&](int x) { return base + static_cast<std::size_t>(Clockwise ? x : h - 1 - x) * inStride; };
+  // The one output row that reads base column w - 1 may not read past it
+  // when the base rows have no padding (the plane's last byte follows it).
+  const int lastColumnRow = Clockwise ? 0 : w - 1;
+  const bool lastColumnWide = inStride > static_cast<std::size_t>(w) * kPixel;
+  for (int r0 = first; r0 < last; r0 += kTurnTile) {
+    const int r1 = std::min(last, r0 + kTurnTile);
+    // The base columns of these rows, as bytes from the start of a base row.
+    const std::size_t spanStart = static_cast<std::size_t>(Clockwise ? w - r1 : r0) * kPixel;
+    const std::size_t spanBytes = static_cast<std::size_t>(r1 - r0) * kPixel;
+    for (int x0 = 0; x0 < h; x0 += kTurnTile) {
+      const int x1 = std::min(h, x0 + kTurnTile);
+      const int next = std::min(h, x1 + kTurnTile);
+      for (int x = x1; x < next; ++x) {
+        const BYTE* line = baseRow(x) + spanStart;
+        for (std::size_t b = 0; b < spanBytes; b += 64) FetchAhead(line + b);
+        FetchAhead(line + spanBytes - 1);
+      }
+      if (next > x1)
+        for (int r = r0; r < r1; ++r) {
+          const BYTE* line = out + static_cast<std::size_t>(r) * outStride + static_cast<std::size_t>(x1) * kPixel;
+          for (std::size_t b = 0; b < static_cast<std::size_t>(next - x1) * kPixel; b += 64) FetchToWrite(line + b);
+        }
+      // Four-byte moves for the columns before the row's last pixel.
+      const int wideEnd = std::min(x1, h - 1);
+      for (int r = r0; r < r1; ++r) {
+        const std::size_t column = static_cast<std::size_t>(Clockwise ? w - 1 - r : r) * kPixel;
+        BYTE* dst = out + static_cast<std::size_t>(r) * outStride;
+        int x = x0;
+        if (r != lastColumnRow || lastColumnWide)
+          for (; x < wideEnd; ++x) {
+            const std::uint32_t four = Load32(baseRow(x) + column);
+            std::memcpy(dst + static_cast<std::size_t>(x) * kPixel, &four, 4);
+          }
+        for (; x < x1; ++x) CopyPixel(dst + static_cast<std::size_t>(x) * kPixel, baseRow(x) + column);
+      }
+    }
+    for (int r = r0; r < r1; ++r)
+      std::memset(out + static_cast<std::size_t>(r) * outStride + rowBytes, 0, outStride - rowBytes);
+  }
+}
+
+// The quarter turn of the w x h base into `plane` (h x w), in row bands.
+template <bool Clockwise>
+void Turn(const BYTE* base, int w, int h, BYTE* plane) {
+  lumareth::image::ForEachRowBand(w, static_cast<std::size_t>(h), [&](int first, int last) {
+    TurnRows<Clockwise>(base, w, h, plane, first, last);
+  });
+}
+
 }  // namespace
 
 // ---- Planes after a size change ------------------------------------------------
 
 void CZnImage::TakeResizedPixels(BYTE* plane, int newWidth, int newHeight) {
-  FreePlane(pixels);
+  if (plane != pixels) FreePlane(pixels);
   if (newWidth != width || newHeight != height) {
     // The overlay and mask cannot keep a size the picture no longer has. The
     // base does keep it for now: the caller copied the picture there for this
@@ -659,31 +732,34 @@ void CZnImage::FlipHalfBoth() {
 // ---- Quarter turns -------------------------------------------------------------------
 
 void CZnImage::RotateRight() {
-  if (!HasPicture(*this, basePixels)) return;
-  const int w = width, h = height;
-  Plane plane(NewPlaneOf(h, w, true));
-  const int inStride = Stride();
-  const int outStride = StrideOf(h);
   // New (x, r) = base (w − 1 − r, x); the new picture is h wide and w high.
-  for (int r = 0; r < w; ++r)
-    for (int x = 0; x < h; ++x)
-      CopyPixel(plane.get() + OffsetOf(outStride, x, r), basePixels + OffsetOf(inStride, w - 1 - r, x));
-  TakeResizedPixels(plane.release(), h, w);
+  QuarterTurn(true);
 }
 
 void CZnImage::RotateLeft() {
+  // New (x, r) = base (r, h − 1 − x).
+  QuarterTurn(false);
+}
+
+void CZnImage::QuarterTurn(bool clockwise) {
   if (!HasPicture(*this, basePixels)) return;
   const int w = width, h = height;
-  Plane plane(NewPlaneOf(h, w, true));
-  const int inStride = Stride();
-  const int outStride = StrideOf(h);
-  // New (x, r) = base (r, h − 1 − x).
-  for (int r = 0; r < w; ++r) {
-    for (int x = 0; x < h; ++x)
-      CopyPixel(plane.get() + OffsetOf(outStride, x, r), basePixels + OffsetOf(inStride, r, h - 1 - x));
-    ProgressStep();
+  // The turn reads the base alone, so the old picture's plane can take the
+  // new picture when it has exactly the new size (as it has whenever neither
+  // side needs row padding): its pages are already in, where a fresh plane
+  // of a large picture spends about as long faulting them in as the turn
+  // takes.
+  const bool own = pixels && PlaneSize() == static_cast<std::size_t>(StrideOf(h)) * static_cast<std::size_t>(w);
+  Plane fresh(own ? nullptr : NewPlaneOf(h, w, false));
+  BYTE* plane = own ? pixels : fresh.get();
+  if (clockwise) {
+    Turn<true>(basePixels, w, h, plane);
+  } else {
+    Turn<false>(basePixels, w, h, plane);
+    for (int r = 0; r < w; ++r) ProgressStep();
   }
-  TakeResizedPixels(plane.release(), h, w);
+  fresh.release();
+  TakeResizedPixels(plane, h, w);
 }
 
 // ---- Scaling and the clean reduction -------------------------------------------------

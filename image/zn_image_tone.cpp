@@ -11,30 +11,19 @@
 #include "image/pixel_math.h"
 #include "image/zn_image.h"
 #include "image/row_bands.h"
+#include "image/tone_maps.h"
 #include "platform/base/crt_random.h"
 #include "platform/base/progress.h"
 
 namespace {
 
-// π as the tone routines write it; the angle conversions depend on its digits.
-constexpr double kPi = 3.14159265358979;
-
-// A real channel value: 255 above 255, 0 below 0 (and for a value that is no
-// number), otherwise truncated toward zero. Never converts an out-of-range
-// real to an integer.
-BYTE RealToByte(double value) {
-  if (value > 255.0) return 255;
-  if (value >= 0.0) return static_cast<BYTE>(value);
-  return 0;
-}
+using lumareth::image::RealToByte;
+using lumareth::image::ToneLuma;
 
 // An integer channel value clamped to 0..255 without wrapping.
 BYTE ClampWide(std::int64_t value) {
   return static_cast<BYTE>(std::clamp<std::int64_t>(value, 0, 255));
 }
-
-// Luma in the order the tone routines add it: (0.59 G + 0.30 R) + 0.11 B.
-double ToneLuma(const BYTE* p) { return 0.59 * p[1] + 0.30 * p[2] + 0.11 * p[0]; }
 
 // The luma of the edge tests, heavier on red: 0.11 B + 0.59 G + 0.33 R.
 double EdgeLuma(const BYTE* p) { return 0.11 * p[0] + 0.59 * p[1] + 0.33 * p[2]; }
@@ -46,30 +35,35 @@ const BYTE* RowOf(const BYTE* plane, int stride, std::int64_t r) {
   return plane + static_cast<std::size_t>(r) * static_cast<std::size_t>(stride);
 }
 
-// Calls fn(input pixel, output pixel) for every pixel, stored rows upward and
-// columns left to right, with one progress step per row.
+// Calls map.Row(input row, output row, width) for every stored row.
 // Every pixel is mapped on its own, so the rows run in bands on several
-// threads; the progress steps stay on the calling thread.
-template <typename Fn>
-void MapPixels(const BYTE* from, BYTE* to, int width, int height, Fn&& fn) {
+// threads.
+template <typename Map>
+void MapRowsInBands(const BYTE* from, BYTE* to, int width, int height, const Map& map) {
   const int stride = CZnImage::StrideOf(width);
   lumareth::image::ForEachRowBand(height, static_cast<std::size_t>(width), [&](int first, int last) {
-    for (int r = first; r < last; ++r) {
-      const BYTE* in = RowOf(from, stride, r);
-      BYTE* out = RowOf(to, stride, r);
-      for (int x = 0; x < width; ++x) fn(in + x * 3, out + x * 3);
-    }
+    for (int r = first; r < last; ++r) map.Row(RowOf(from, stride, r), RowOf(to, stride, r), width);
   });
+}
+
+// The same with one progress step per row, on the calling thread.
+template <typename Map>
+void MapRows(const BYTE* from, BYTE* to, int width, int height, const Map& map) {
+  MapRowsInBands(from, to, width, height, map);
   for (int r = 0; r < height; ++r) ProgressStep();
 }
 
-// The same byte map applied to the three bytes of every pixel.
-void MapBytes(const BYTE* from, BYTE* to, int width, int height, const BYTE (&table)[256]) {
-  MapPixels(from, to, width, height, [&table](const BYTE* in, BYTE* out) {
-    out[0] = table[in[0]];
-    out[1] = table[in[1]];
-    out[2] = table[in[2]];
-  });
+// Calls fn(input pixel, output pixel) for every pixel, stored rows upward and
+// columns left to right, with one progress step per row.
+template <typename Fn>
+void MapPixels(const BYTE* from, BYTE* to, int width, int height, Fn&& fn) {
+  struct PerPixel {
+    Fn& fn;
+    void Row(const BYTE* in, BYTE* out, int n) const {
+      for (int x = 0; x < n; ++x) fn(in + x * 3, out + x * 3);
+    }
+  };
+  MapRows(from, to, width, height, PerPixel{fn});
 }
 
 // Whole rows, padding included, with one progress step per row.
@@ -123,37 +117,14 @@ bool CZnImage::PrepareBaseToPixels() {
 
 void CZnImage::ChangeRGB(short red, short green, short blue) {
   if (!PrepareBaseToPixels()) return;
-  MapPixels(basePixels, pixels, width, height, [=](const BYTE* in, BYTE* out) {
-    out[0] = ClampToByte(in[0] + blue);
-    out[1] = ClampToByte(in[1] + green);
-    out[2] = ClampToByte(in[2] + red);
-  });
+  MapRows(basePixels, pixels, width, height, lumareth::image::ChannelShift(blue, green, red));
 }
 
 void CZnImage::ChangeBrightness(short value) { ChangeRGB(value, value, value); }
 
 void CZnImage::ChangeHSB(short hue, short saturation, short brightness) {
   if (!PrepareBaseToPixels()) return;
-  MapPixels(basePixels, pixels, width, height, [=](const BYTE* in, BYTE* out) {
-    const double B = in[0], G = in[1], R = in[2];
-    const double y = std::clamp(0.30 * R + 0.59 * G + 0.11 * B + brightness, 0.0, 255.0);
-    const double cr = 0.7 * R - 0.59 * G - 0.11 * B;
-    const double cb = 0.89 * B - (0.3 * R + 0.59 * G);
-    double s = std::sqrt(cb * cb + cr * cr) + saturation;
-    if (s <= 0) s = 0;
-    if (s > 255) s = 255;
-    double angle = std::atan2(cr, cb) * 180 / kPi + hue;
-    if (angle < 0) {
-      angle += 360;
-    } else if (angle > 360) {
-      angle -= 360;
-    }
-    const double radians = angle * kPi * 0.005555555555555556;
-    const double sn = std::sin(radians), cs = std::cos(radians);
-    out[2] = ChannelFromReal(y + s * sn);
-    out[1] = ChannelFromReal(y + s * (-0.3 * sn - 0.11 * cs) * 1.6949152542372883);
-    out[0] = ChannelFromReal(y + s * cs);
-  });
+  MapRows(basePixels, pixels, width, height, lumareth::image::HueShift(hue, saturation, brightness));
 }
 
 void CZnImage::FillColor(BYTE red, BYTE green, BYTE blue) {
@@ -231,13 +202,7 @@ void CZnImage::Levels(float outLow, float outHigh, float inLow, float inHigh, in
   // The bytes written: all three, or only red, green or blue. No progress.
   const int first = channel == 0 ? 0 : channel == 1 ? 2 : channel == 2 ? 1 : 0;
   const int last = channel == 0 ? 2 : first;
-  const int stride = Stride();
-  for (int r = 0; r < height; ++r) {
-    const BYTE* in = RowOf(basePixels, stride, r);
-    BYTE* out = RowOf(pixels, stride, r);
-    for (int x = 0; x < width; ++x)
-      for (int k = first; k <= last; ++k) out[x * 3 + k] = table[in[x * 3 + k]];
-  }
+  MapRowsInBands(basePixels, pixels, width, height, lumareth::image::ByteTable(table, first, last));
 }
 
 void CZnImage::GetHistograms(int* red, int* green, int* blue) {
@@ -273,16 +238,12 @@ void CZnImage::Gamma(double red, double green, double blue) {
 
 void CZnImage::Invert() {
   if (!PrepareBaseToPixels()) return;
-  MapPixels(basePixels, pixels, width, height, [](const BYTE* in, BYTE* out) {
-    for (int k = 0; k < 3; ++k) out[k] = static_cast<BYTE>(255 - in[k]);
-  });
+  MapRows(basePixels, pixels, width, height, lumareth::image::Complement());
 }
 
 void CZnImage::Grayscale() {
   if (!PrepareBaseToPixels()) return;
-  MapPixels(basePixels, pixels, width, height, [](const BYTE* in, BYTE* out) {
-    out[0] = out[1] = out[2] = RealToByte(ToneLuma(in));
-  });
+  MapRows(basePixels, pixels, width, height, lumareth::image::ToneGrey());
 }
 
 void CZnImage::Posterize(int levels) {
@@ -297,7 +258,7 @@ void CZnImage::Posterize(int levels) {
     const int band = step == 0 ? levels - 1 : std::min(v / step, levels - 1);
     table[v] = band == levels - 1 ? 255 : static_cast<BYTE>((band + 1) * step);
   }
-  MapBytes(basePixels, pixels, width, height, table);
+  MapRows(basePixels, pixels, width, height, lumareth::image::ByteTable(table, 0, 2));
 }
 
 void CZnImage::TwoTone(int threshold) {

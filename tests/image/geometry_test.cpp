@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/base/message_pump.h"
 #include "platform/base/progress.h"
 #include "support/image_fixtures.h"
+#include "support/row_band_settings.h"
 
 namespace {
 
@@ -204,6 +206,61 @@ TEST(QuarterTurns, RightThenLeftAndLeftThenRightRestoreThePicture) {
       ASSERT_EQ(image.width, s.w);
       ASSERT_EQ(image.height, s.h);
       EXPECT_EQ(Bytes(image.pixels, image.PlaneSize()), original);
+    }
+  }
+}
+
+// Random pictures of every byte value against the two formulas, pixel by
+// pixel, padding included: one pixel, one row, one column, widths whose rows
+// need no padding (a multiple of 4; with both sides so, the old picture's
+// plane has the new plane's size) and sides beyond one tile of the blocked
+// copy; with the picture plane there or absent; inline, split into 2, 3 and
+// 7 row bands, wide vectors on and off.
+TEST(QuarterTurns, EqualTheFormulasOnRandomPicturesInEveryRowBandSplit) {
+  struct Turn {
+    const char* name;
+    void (CZnImage::*turn)();
+    std::array<int, 2> (*source)(int x, int r, int w, int h);  // base (column, row) of new (x, r)
+  };
+  const Turn turns[] = {
+      {"RotateRight", &CZnImage::RotateRight, [](int x, int r, int w, int) { return std::array{w - 1 - r, x}; }},
+      {"RotateLeft", &CZnImage::RotateLeft, [](int x, int r, int, int h) { return std::array{r, h - 1 - x}; }},
+  };
+  const struct { int w, h; } sizes[] = {{1, 1}, {1, 9}, {9, 1}, {4, 5}, {5, 4}, {8, 3}, {4, 8},
+                                         {33, 31}, {36, 70}, {71, 33}, {64, 65}, {68, 36}};
+  const lumareth::image::RowBandLimits splits[] = {{1, 0}, {2, 0}, {3, 0}, {7, 0}};
+  std::mt19937 gen(5);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (const auto s : sizes) {
+    CZnImage source(s.w, s.h);
+    for (std::size_t i = 0; i < source.PlaneSize(); ++i) source.pixels[i] = static_cast<BYTE>(byte(gen));
+    for (const Turn& t : turns) {
+      // The new picture is h wide and w high.
+      std::vector<BYTE> expected(static_cast<std::size_t>(CZnImage::StrideOf(s.h)) * s.w, 0);
+      for (int r = 0; r < s.w; ++r)
+        for (int x = 0; x < s.h; ++x) {
+          const auto [sx, sr] = t.source(x, r, s.w, s.h);
+          for (int k = 0; k < 3; ++k)
+            PlaneByte(expected.data(), s.h, x, r, k) = PlaneByte(source.pixels, s.w, sx, sr, k);
+        }
+      for (const auto& split : splits)
+        for (bool wide : {true, false})
+          for (bool plane : {true, false}) {
+            SCOPED_TRACE(std::string(t.name) + " " + std::to_string(s.w) + "x" + std::to_string(s.h) + ", " +
+                         std::to_string(split.threads) + " bands" + (wide ? "" : ", baseline vectors") +
+                         (plane ? "" : ", no picture plane"));
+            CZnImage image(s.w, s.h);
+            std::memcpy(image.pixels, source.pixels, source.PlaneSize());
+            image.CopyPixelsToBase();
+            if (!plane) {
+              delete[] image.pixels;
+              image.pixels = nullptr;
+            }
+            WithWideVectors(wide, [&] { WithBands(split, [&] { (image.*t.turn)(); }); });
+            ASSERT_EQ(image.width, s.h);
+            ASSERT_EQ(image.height, s.w);
+            EXPECT_EQ(Bytes(image.pixels, image.PlaneSize()), expected);
+          }
     }
   }
 }

@@ -17,6 +17,7 @@
 #include "image/zn_image.h"
 #include "support/random_planes.h"
 #include "support/rank_rule.h"
+#include "support/row_band_settings.h"
 
 namespace {
 
@@ -25,18 +26,16 @@ using Kind = PlaneKind;
 
 // Every setting a case runs under: one thread and 2, 3 and 7 bands (these
 // small pictures split too), each with the wide vector loops allowed and
-// forbidden. The settings are restored afterwards.
+// forbidden.
 void ForEachSetting(const std::function<void(const std::string&)>& run) {
   for (const int threads : {1, 2, 3, 7})
     for (const bool wide : {true, false}) {
       lumareth::image::RowBandLimits limits;
       limits.threads = threads;
       limits.minPixels = threads == 1 ? limits.minPixels : 0;
-      const auto bands = lumareth::image::SetRowBandLimits(limits);
-      const bool vectors = lumareth::image::SetWideVectorsAllowed(wide);
-      run(std::to_string(threads) + (threads == 1 ? " band" : " bands") + (wide ? "" : ", baseline vectors"));
-      lumareth::image::SetWideVectorsAllowed(vectors);
-      lumareth::image::SetRowBandLimits(bands);
+      const std::string setting =
+          std::to_string(threads) + (threads == 1 ? " band" : " bands") + (wide ? "" : ", baseline vectors");
+      WithWideVectors(wide, [&] { WithBands(limits, [&] { run(setting); }); });
     }
 }
 

@@ -17,6 +17,7 @@
 #include "image/zn_image.h"
 #include "support/image_fixtures.h"
 #include "support/random_planes.h"
+#include "support/row_band_settings.h"
 
 namespace {
 
@@ -85,21 +86,6 @@ Plane PlaneOfRule(int nw, int nh, const ByteRule& rule) {
 }
 
 // ---- Running the primitives ---------------------------------------------------------------------------
-
-// Runs the body with the row bands as given, then restores them.
-void WithBands(lumareth::image::RowBandLimits limits, const std::function<void()>& body) {
-  const auto previous = lumareth::image::SetRowBandLimits(limits);
-  body();
-  lumareth::image::SetRowBandLimits(previous);
-}
-
-// Runs the body with the wide vector loops allowed or not, then restores
-// the setting. On a processor without them both runs take the baseline.
-void WithWideVectors(bool allowed, const std::function<void()>& body) {
-  const bool previous = lumareth::image::SetWideVectorsAllowed(allowed);
-  body();
-  lumareth::image::SetWideVectorsAllowed(previous);
-}
 
 // One thread, and four threads that split even these small pictures.
 const lumareth::image::RowBandLimits kBandings[] = {{1, std::size_t{1} << 18}, {4, 0}};

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "image/row_bands.h"
@@ -77,6 +78,39 @@ TEST(RowBands, AnExceptionFromAnyBandReachesTheCallerAfterEveryBandHasRun) {
         << failing;
     EXPECT_EQ(rowsRun.load(), 8) << failing;
   }
+  lumareth::image::SetRowBandLimits(previous);
+}
+
+// The band threads are kept from call to call: calls from several threads
+// at once, and a band that cuts its own work into bands, each see every one
+// of their rows once; the first band runs on the calling thread.
+TEST(RowBands, CallsAtOnceAndBandsWithinBandsEachRunEveryRowOnce) {
+  const auto previous = lumareth::image::SetRowBandLimits({4, 0});
+  auto rowsOnce = [](int rows) {
+    std::vector<std::atomic<int>> visits(static_cast<std::size_t>(rows));
+    std::atomic<bool> firstHere{false};
+    const std::thread::id caller = std::this_thread::get_id();
+    lumareth::image::ForEachRowBand(rows, 1, [&](int first, int last) {
+      if (first == 0) firstHere = std::this_thread::get_id() == caller;
+      for (int r = first; r < last; ++r) {
+        // Each row cuts 6 rows of its own into bands.
+        std::atomic<int> inner{0};
+        lumareth::image::ForEachRowBand(6, 1, [&](int a, int b) { inner += b - a; });
+        if (inner == 6) visits[static_cast<std::size_t>(r)]++;
+      }
+    });
+    bool once = firstHere;
+    for (const std::atomic<int>& v : visits) once = once && v == 1;
+    return once;
+  };
+  std::vector<std::thread> callers;
+  std::atomic<int> good{0};
+  for (int c = 0; c < 6; ++c)
+    callers.emplace_back([&, c] {
+      for (int repeat = 0; repeat < 20; ++repeat) good += rowsOnce(5 + c + repeat % 7);
+    });
+  for (std::thread& t : callers) t.join();
+  EXPECT_EQ(good.load(), 6 * 20);
   lumareth::image::SetRowBandLimits(previous);
 }
 
