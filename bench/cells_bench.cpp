@@ -1,16 +1,25 @@
 // The cell, facet and rank effects on a generated 24-megapixel frame (6000 ×
 // 4000), each as the command runs it (base copy, routine, base released),
-// printed as a ratio to one memcpy of the plane; then one paint of each of
-// their dialogs over the frame, headless. Run by hand:
+// printed as a ratio to one memcpy of the plane; the rank filter's median at
+// radius 1 and 7 also on one thread and on every core against OpenCV's
+// medianBlur of the same window where OpenCV is built in (bench/yardstick.h);
+// then one paint of each of their dialogs over the frame, headless. Run by
+// hand:
 //   build/bench/cells_bench [repeats [filter]]
 // With a filter, only the routines whose name contains it run (no dialogs).
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "bench/bench_frame.h"
+#include "bench/yardstick.h"
 #include "dialogs/effects/cells_dlg.h"
+
+#ifdef LUMARETH_BENCH_OPENCV
+#include <opencv2/imgproc.hpp>
+#endif
 
 using namespace bench;
 
@@ -40,6 +49,18 @@ int main(int argc, char** argv) {
       {"CircleMosaic r 10", [](CZnImage& im) { im.CircleMosaic(10, 0); }},
   };
   RunCases(cases, repeats, frame, copy, columns, only);
+
+  for (const int radius : {1, 7}) {
+    const int side = 2 * radius + 1;
+    const std::string name = "PaintingRankFilter r " + std::to_string(radius) + ", median";
+    if (only && name.find(only) == std::string::npos) continue;
+    Yardstick median;
+    median.name = "OpenCV medianBlur " + std::to_string(side);
+#ifdef LUMARETH_BENCH_OPENCV
+    median.op = [side](const cv::Mat& src, cv::Mat& dst) { cv::medianBlur(src, dst, side); };
+#endif
+    PrintVersus(name, repeats, frame, [=](CZnImage& im) { im.PaintingRankFilter(radius, side * side / 2); }, median);
+  }
 
   if (only) return 0;
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lumareth_cells_bench";

@@ -7,13 +7,12 @@
 // copied untimed), on one thread and on every core. Where OpenCV is built
 // in, its filter2D, dilate and erode with the same kernels are timed as a
 // yardstick, dilate and erode on one thread and on every core as ours are.
-// Then the kernels of the motion blur (11 x 11, two taps), blur 3 x 3 and
-// sharpen 3 x 3, the computation only (the base copied untimed), each on one
-// thread and on every core, against OpenCV's filter2D with the same kernel on
-// one thread and on every core; the camera shake's shifted average; and the
-// strong blur (six in-place 11 x 11 passes) and the ten drawing styles,
-// whole, on one thread and on every core as ratios to the memcpy. These give
-// the median of the runs.
+// The 3 x 3 median, the kernels of the motion blur (11 x 11, two taps), blur
+// 3 x 3 and sharpen 3 x 3 and the camera shake's shifted average are timed
+// the same way, against OpenCV's medianBlur and filter2D with the same
+// kernel (bench/yardstick.h). The strong blur (six in-place 11 x 11 passes)
+// and the ten drawing styles run whole, on one thread and on every core, as
+// ratios to the memcpy (medians).
 // Run by hand:
 //   build/bench/filters_bench [repeats] [part of a case name, e.g. "maximum"]
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include <vector>
 
 #include "bench/bench_frame.h"
+#include "bench/yardstick.h"
 #include "effects/drawing_styles.h"
 #include "effects/kernels.h"
 #include "image/row_bands.h"
@@ -105,11 +105,6 @@ std::vector<double> RunTimes(int threads, int repeats, const std::vector<BYTE>& 
   return times;
 }
 
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
-}
-
 // The best of `repeats` runs of the routine alone on `threads` row bands
 // (0: every core), each on a fresh image of the frame with its base copy
 // made untimed.
@@ -146,11 +141,6 @@ cv::Mat Element(int shape, int radius) {
 }
 #endif
 
-// The median of `repeats` runs of `work` (see RunTimes).
-double OursMedian(int threads, int repeats, const std::vector<BYTE>& frame, const Work& setup, const Work& work) {
-  return Median(RunTimes(threads, repeats, frame, setup, work));
-}
-
 double MemcpyMedian(int repeats, const std::vector<BYTE>& frame) {
   std::vector<BYTE> target(frame.size(), 1);
   std::vector<double> times;
@@ -162,52 +152,26 @@ double MemcpyMedian(int repeats, const std::vector<BYTE>& frame) {
   return Median(times);
 }
 
+// A kernel as its command hands it to Convolve, against filter2D with it.
+void KernelRow(const std::string& name, const Kernel& shown, int repeats, const std::vector<BYTE>& frame) {
+  Kernel k = lumareth::effects::RowsReversed(shown);
+  Yardstick filter;
 #ifdef LUMARETH_BENCH_OPENCV
-// The median of `repeats` runs of filter2D with the kernel on `threads`
-// threads (0: OpenCV's own choice, every core), into an output made once.
-double FilterMedian(int threads, int repeats, const std::vector<BYTE>& frame, const Kernel& k) {
   cv::Mat kernel(k.size, k.size, CV_32F);
   for (int i = 0; i < k.size * k.size; ++i)
     kernel.at<float>(i / k.size, i % k.size) = k.cells[static_cast<std::size_t>(i)] / static_cast<float>(k.divisor);
-  const cv::Mat src(kHeight, kWidth, CV_8UC3, const_cast<BYTE*>(frame.data()), CZnImage::StrideOf(kWidth));
-  const int saved = cv::getNumThreads();
-  cv::setNumThreads(threads == 0 ? -1 : threads);
-  cv::Mat dst;
-  auto run = [&] { cv::filter2D(src, dst, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REFLECT_101); };
-  run();
-  std::vector<double> times;
-  for (int i = 0; i < repeats; ++i) {
-    const auto start = Clock::now();
-    run();
-    times.push_back(Seconds(start));
-  }
-  cv::setNumThreads(saved);
-  return Median(times);
-}
+  filter.name = "OpenCV filter2D";
+  filter.op = [kernel](const cv::Mat& src, cv::Mat& dst) {
+    cv::filter2D(src, dst, -1, kernel, cv::Point(-1, -1), 0, cv::BORDER_REFLECT_101);
+  };
 #endif
-
-// A kernel as its command hands it to Convolve, on one thread and every
-// core, against filter2D with it.
-void KernelRow(const std::string& name, const Kernel& shown, int repeats, const std::vector<BYTE>& frame) {
-  Kernel k = lumareth::effects::RowsReversed(shown);
-  const Work setup = [](CZnImage& im) { im.CopyPixelsToBase(); };
-  const Work work = [&](CZnImage& im) { im.Convolve(k.Data(), k.size, k.divisor); };
-  const double one = OursMedian(1, repeats, frame, setup, work);
-  const double all = OursMedian(0, repeats, frame, setup, work);
-  std::printf("%-40s ours %8.2f ms 1 thread %8.2f ms all cores", name.c_str(), one * 1e3, all * 1e3);
-#ifdef LUMARETH_BENCH_OPENCV
-  const double cvOne = FilterMedian(1, repeats, frame, k);
-  const double cvAll = FilterMedian(0, repeats, frame, k);
-  std::printf(" | filter2D %8.2f ms 1 thread %8.2f ms all cores | ratio %6.2f 1 thread %6.2f all cores", cvOne * 1e3,
-              cvAll * 1e3, one / cvOne, all / cvAll);
-#endif
-  std::printf("\n");
+  PrintVersus(name, repeats, frame, [&k](CZnImage& im) { im.Convolve(k.Data(), k.size, k.divisor); }, filter);
 }
 
 // A whole recipe on one thread and every core, as ratios to the memcpy.
 void RecipeRow(const std::string& name, const Work& work, int repeats, const std::vector<BYTE>& frame, double copy) {
-  const double one = OursMedian(1, repeats, frame, nullptr, work);
-  const double all = OursMedian(0, repeats, frame, nullptr, work);
+  const double one = Median(RunTimes(1, repeats, frame, nullptr, work));
+  const double all = Median(RunTimes(0, repeats, frame, nullptr, work));
   std::printf("%-48s 1 thread %9.2f ms %8.1f x memcpy   all cores %9.2f ms %8.1f x memcpy\n", name.c_str(), one * 1e3,
               one / copy, all * 1e3, all / copy);
 }
@@ -242,6 +206,15 @@ int main(int argc, char** argv) {
     extra = "   " + std::to_string(t / cv) + " x filter2D";
 #endif
     Print("Convolve " + std::to_string(k.size) + " x " + std::to_string(k.size), t, copy, extra);
+  }
+
+  if (wanted("RemoveNoise")) {
+    Yardstick median;
+    median.name = "OpenCV medianBlur 3";
+#ifdef LUMARETH_BENCH_OPENCV
+    median.op = [](const cv::Mat& src, cv::Mat& dst) { cv::medianBlur(src, dst, 3); };
+#endif
+    PrintVersus("RemoveNoise (3 x 3 median)", repeats, frame, [](CZnImage& im) { im.RemoveNoise(); }, median);
   }
 
   for (int radius : {5, 20}) {
@@ -280,9 +253,8 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The computation only, medians, one thread and every core.
-  const double copyMedian = MemcpyMedian(std::max(repeats, 5), frame);
-  std::printf("memcpy of the plane (median)                     %9.2f ms\n", copyMedian * 1e3);
+  // The convolution kernels as their commands hand them over, and the
+  // camera shake, against OpenCV (bench/yardstick.h).
   const struct {
     const char* name;
     Kernel shown;
@@ -293,17 +265,14 @@ int main(int argc, char** argv) {
   };
   for (const auto& row : kernels)
     if (wanted(row.name)) KernelRow(row.name, row.shown, repeats, frame);
-  if (wanted("camera shake")) {
-    // The picture averaged with itself moved (no OpenCV call gives its
-    // rounding).
-    const Work setup = [](CZnImage& im) { im.CopyPixelsToBase(); };
-    const Work work = [](CZnImage& im) { im.MotionBlur(7, 3); };
-    const double one = OursMedian(1, repeats, frame, setup, work);
-    const double all = OursMedian(0, repeats, frame, setup, work);
-    std::printf("%-40s ours %8.2f ms 1 thread %8.2f ms all cores\n", "camera shake (MotionBlur 7, 3)", one * 1e3,
-                all * 1e3);
-  }
+  if (wanted("camera shake"))  // no OpenCV call gives its rounding
+    PrintVersus("camera shake (MotionBlur 7, 3)", repeats, frame, [](CZnImage& im) { im.MotionBlur(7, 3); },
+                Yardstick{});
 
+  // Whole recipes on one thread and on every core, as ratios to a memcpy
+  // timed in the same run (medians).
+  const double copyMedian = MemcpyMedian(std::max(repeats, 5), frame);
+  std::printf("memcpy of the plane (median)                     %9.2f ms\n", copyMedian * 1e3);
   if (wanted("strong blur"))
     RecipeRow("strong blur (six in-place 11 x 11 passes)", [](CZnImage& im) {
       Kernel cone = lumareth::effects::RowsReversed(lumareth::effects::ConeKernel());

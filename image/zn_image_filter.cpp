@@ -15,6 +15,7 @@
 #endif
 
 #include "image/row_bands.h"
+#include "image/window_rank.h"
 #include "image/zn_image.h"
 #include "platform/base/progress.h"
 
@@ -448,24 +449,18 @@ bool CZnImage::PrepareFilterOutput() {
 
 void CZnImage::RemoveNoise() {
   if (!PrepareFilterOutput()) return;
-  const int stride = Stride();
-  BYTE window[9];
-  for (int r = 1; r < height - 1; ++r) {
-    ProgressStep();
-    for (int x = 1; x < width - 1; ++x) {
-      const std::size_t at = static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(x) * 3;
-      for (int c = 0; c < 3; ++c) {
-        int n = 0;
-        for (int dr = -1; dr <= 1; ++dr) {
-          const BYTE* line = basePixels + static_cast<std::size_t>(r + dr) * stride;
-          for (int dx = -1; dx <= 1; ++dx)
-            window[n++] = line[static_cast<std::size_t>(x + dx) * 3 + c];
-        }
-        std::nth_element(window, window + 4, window + 9);
-        pixels[at + c] = window[4];
+  // Each inner row from its own three source rows: the rows run in bands.
+  const std::size_t stride = static_cast<std::size_t>(Stride());
+  const int rows = height - 2, bytes = (width - 2) * 3;
+  if (rows > 0 && bytes > 0)
+    lumareth::image::ForEachRowBand(rows, static_cast<std::size_t>(width), [&](int first, int last) {
+      for (int r = first + 1; r <= last; ++r) {
+        const std::size_t at = static_cast<std::size_t>(r) * stride + 3;
+        const BYTE* here = basePixels + at;
+        lumareth::image::RankOf3x3Row(here - stride, here, here + stride, pixels + at, bytes, 4);
       }
-    }
-  }
+    });
+  for (int r = 1; r < height - 1; ++r) ProgressStep();
 }
 
 void CZnImage::MotionBlur(int dx, int dy) {

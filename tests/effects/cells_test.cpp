@@ -18,6 +18,7 @@
 #include "image/zn_image.h"
 #include "platform/gdi/region.h"
 #include "support/bmp_pixels.h"
+#include "support/rank_rule.h"
 
 namespace {
 
@@ -38,32 +39,9 @@ std::unique_ptr<CZnImage> RandomPicture(int width, int height, unsigned seed) {
 BYTE At(const CZnImage& image, const BYTE* plane, int x, int r, int c) { return plane[r * image.Stride() + x * 3 + c]; }
 
 // ---- Rank filter --------------------------------------------------------------------------------
-// The rank filter as the rule states it, pixel by pixel: the window gathered
-// with the mirror rule (through the centre, left-right, top-bottom, then
-// the nearest inside pixel), sorted, the rank's value taken.
+// The rank filter as the rule states it, pixel by pixel (support/rank_rule.h).
 BYTE DirectRank(const CZnImage& image, int cx, int cy, int r, int rank, int c) {
-  const auto inside = [&](int x, int y) { return x >= 0 && x < image.width && y >= 0 && y < image.height; };
-  std::vector<BYTE> values;
-  for (int y = cy - r; y <= cy + r; ++y)
-    for (int x = cx - r; x <= cx + r; ++x) {
-      int sx = x, sy = y;
-      if (!inside(sx, sy)) {
-        if (inside(2 * cx - x, 2 * cy - y)) {
-          sx = 2 * cx - x;
-          sy = 2 * cy - y;
-        } else if (inside(2 * cx - x, y)) {
-          sx = 2 * cx - x;
-        } else if (inside(x, 2 * cy - y)) {
-          sy = 2 * cy - y;
-        } else {
-          sx = std::clamp(x, 0, image.width - 1);
-          sy = std::clamp(y, 0, image.height - 1);
-        }
-      }
-      values.push_back(At(image, image.basePixels, sx, sy, c));
-    }
-  std::sort(values.begin(), values.end());
-  return values[static_cast<std::size_t>(rank)];
+  return MirroredWindowRank(image.basePixels, image.width, image.height, cx, cy, r, rank, c);
 }
 
 struct RankCase {

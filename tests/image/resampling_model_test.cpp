@@ -17,6 +17,7 @@
 #include "image/zn_image.h"
 #include "support/convolution_rule.h"
 #include "support/image_fixtures.h"
+#include "support/random_planes.h"
 #include "support/row_band_settings.h"
 
 namespace {
@@ -25,42 +26,8 @@ using Plane = std::vector<BYTE>;
 
 // ---- Pictures ------------------------------------------------------------------------------------
 
-// Kinds of random picture: plain noise; patches (neighbours often equal, so
-// interpolated values land exactly on whole numbers); runs of 0 and 255;
-// flat 8 × 8 blocks (window sums that are whole multiples of the divisor).
-enum class Kind { Noise, Patches, Extremes, Blocks };
+using Kind = PlaneKind;
 constexpr int kKinds = 4;
-
-Plane RandomPlane(int w, int h, Kind kind, std::mt19937& random) {
-  const int stride = CZnImage::StrideOf(w);
-  Plane plane(static_cast<std::size_t>(stride) * h, 0);
-  std::uniform_int_distribution<int> byte(0, 255), coin(0, 3);
-  for (int r = 0; r < h; ++r)
-    for (int x = 0; x < w; ++x)
-      for (int c = 0; c < 3; ++c) {
-        BYTE& b = plane[static_cast<std::size_t>(r) * stride + x * 3 + c];
-        switch (kind) {
-          case Kind::Noise: b = static_cast<BYTE>(byte(random)); break;
-          case Kind::Patches:
-            // Mostly a copy of the pixel to the left or below.
-            if (coin(random) == 0 || (x == 0 && r == 0)) b = static_cast<BYTE>(byte(random));
-            else if (x > 0 && (r == 0 || coin(random) < 2)) b = plane[static_cast<std::size_t>(r) * stride + (x - 1) * 3 + c];
-            else b = plane[static_cast<std::size_t>(r - 1) * stride + x * 3 + c];
-            break;
-          case Kind::Extremes: b = coin(random) < 2 ? 255 : coin(random) == 0 ? 0 : static_cast<BYTE>(byte(random)); break;
-          case Kind::Blocks:
-            // Small values, so window means land on every low whole number.
-            b = x % 8 == 0 || r % 8 == 0 ? static_cast<BYTE>(byte(random) % 7 + 1)
-                                         : static_cast<BYTE>((x / 8 * 5 + r / 8 * 3 + c) % 6 + 1);
-            break;
-        }
-      }
-  return plane;
-}
-
-BYTE ByteOf(const Plane& p, int w, int x, int r, int c) {
-  return p[static_cast<std::size_t>(r) * CZnImage::StrideOf(w) + static_cast<std::size_t>(x) * 3 + c];
-}
 
 // ---- The rules, one output byte at a time ------------------------------------------------------------
 
