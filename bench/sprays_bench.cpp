@@ -13,11 +13,7 @@
 #include <vector>
 
 #include "bench/bench_frame.h"
-#include "image/row_bands.h"
-
-#ifdef LUMARETH_BENCH_OPENCV
-#include <opencv2/core.hpp>
-#endif
+#include "bench/yardstick.h"
 #include "dialogs/effects/moving_spray_dlg.h"
 #include "dialogs/effects/spray_dlg.h"
 #include "platform/ui/window.h"
@@ -68,53 +64,36 @@ std::vector<Case> Cases() {
   return cases;
 }
 
-// The noise routine alone (its base plane made before the clock starts) on
-// one thread and on every core, which must give the same bytes; then
-// OpenCV's uniform noise of the same amplitude added with saturation, on one
-// thread and every core, where OpenCV is installed.
-void NoiseOnThreads(int repeats, const std::vector<BYTE>& frame, double copy, bool colour) {
-  using lumareth::image::SetRowBandLimits;
-  const char* name = colour ? "NoiseColor (50)" : "NoiseGray (50)";
-  std::vector<BYTE> bytes[2];
-  double seconds[2];
-  for (int all = 0; all < 2; ++all) {
-    const auto limits = SetRowBandLimits({all ? 0 : 1, lumareth::image::RowBandLimits{}.minPixels});
-    seconds[all] = 1e30;
-    for (int i = 0; i < repeats; ++i) {
-      CZnImage image(kWidth, kHeight);
-      std::memcpy(image.pixels, frame.data(), frame.size());
-      image.CopyPixelsToBase();
-      const auto start = Clock::now();
-      if (colour) {
-        image.NoiseColor(50);
-      } else {
-        image.NoiseGray(50);
-      }
-      seconds[all] = std::min(seconds[all], Seconds(start));
-      bytes[all].assign(image.pixels, image.pixels + image.PlaneSize());
+// The noise routine alone against OpenCV's uniform noise of the same
+// amplitude added with saturation; then whether one thread and every core
+// give the same bytes.
+void NoiseOnThreads(int repeats, const std::vector<BYTE>& frame, bool colour) {
+  const auto routine = [colour](CZnImage& image) {
+    if (colour) {
+      image.NoiseColor(50);
+    } else {
+      image.NoiseGray(50);
     }
-    SetRowBandLimits(limits);
-  }
-  std::printf("%s alone: one thread %.1f ms, every core %.1f ms (%.2f x memcpy), %s\n", name, seconds[0] * 1e3,
-              seconds[1] * 1e3, seconds[1] / copy, bytes[0] == bytes[1] ? "same bytes" : "BYTES DIFFER");
+  };
+  Yardstick yardstick;
+  yardstick.name = "OpenCV randu + add";
 #ifdef LUMARETH_BENCH_OPENCV
-  const cv::Mat source(kHeight, kWidth, CV_8UC3, const_cast<BYTE*>(frame.data()), CZnImage::StrideOf(kWidth));
-  for (int threads : {1, cv::getNumberOfCPUs()}) {
-    cv::setNumThreads(threads);
-    double best = 1e30;
-    for (int i = 0; i < repeats; ++i) {
-      cv::Mat noise(kHeight, kWidth, colour ? CV_16SC3 : CV_16SC1), out;
-      const auto start = Clock::now();
-      cv::randu(noise, -50, 51);
-      if (!colour) cv::merge(std::vector<cv::Mat>{noise, noise, noise}, noise);
-      cv::add(source, noise, out, cv::noArray(), CV_8UC3);
-      best = std::min(best, Seconds(start));
-    }
-    std::printf("  OpenCV randu + add, %d thread(s): %.1f ms (ours / OpenCV %.2f)\n", threads, best * 1e3,
-                seconds[threads == 1 ? 0 : 1] / best);
-  }
-  cv::setNumThreads(-1);
+  yardstick.op = [colour](const cv::Mat& src, cv::Mat& dst) {
+    cv::Mat noise(src.rows, src.cols, colour ? CV_16SC3 : CV_16SC1);
+    cv::randu(noise, -50, 51);
+    if (!colour) cv::merge(std::vector<cv::Mat>{noise, noise, noise}, noise);
+    cv::add(src, noise, dst, cv::noArray(), CV_8UC3);
+  };
 #endif
+  PrintVersus(colour ? "NoiseColor (50) alone" : "NoiseGray (50) alone", repeats, frame, routine, yardstick);
+  std::vector<BYTE> bytes[2];
+  for (int all = 0; all < 2; ++all) {
+    RoutineRun(all ? 0 : 1, frame, [&](CZnImage& image) {
+      routine(image);
+      bytes[all].assign(image.pixels, image.pixels + image.PlaneSize());
+    });
+  }
+  std::printf("  one thread and every core: %s\n", bytes[0] == bytes[1] ? "same bytes" : "BYTES DIFFER");
 }
 
 }  // namespace
@@ -129,7 +108,7 @@ int main(int argc, char** argv) {
   RunCases(Cases(), repeats, frame, copy, columns, only);
   for (const bool colour : {true, false})
     if (!only || std::string(colour ? "NoiseColor" : "NoiseGray").find(only) != std::string::npos)
-      NoiseOnThreads(repeats, frame, copy, colour);
+      NoiseOnThreads(repeats, frame, colour);
   if (only) return 0;
 
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lumareth_sprays_bench";
