@@ -239,12 +239,18 @@ TEST_F(ApplicationTest, RightPaneShowsThePictureOfTheSourceOpenedThroughTheMenu)
   const wxString address = wxFileSystem::FileNameToURL(wxFileName(wxString::FromUTF8(g_pRightPane->pagePath)));
   ASSERT_TRUE(WaitFor([&] { return loads > 0 && !page->IsBusy(); }, 15000)) << "no load of the new page";
   EXPECT_EQ(page->GetCurrentURL(), address);
-  // The page holds the picture, and the picture has loaded.
+  // The page holds the picture, and the picture has loaded. The blank page
+  // has the same address, and on a busy machine its own load can be the one
+  // counted above: wait for the content, not for the first load.
   wxString images;
-  ASSERT_TRUE(page->RunScript("document.images.length + ' ' + (document.images.length ? "
-                              "document.images[0].naturalWidth + 'x' + document.images[0].naturalHeight : '')",
-                              &images));
-  EXPECT_EQ(images, "1 320x240");
+  auto pictureLoaded = [&] {
+    images.clear();
+    return page->RunScript("document.images.length + ' ' + (document.images.length ? "
+                           "document.images[0].naturalWidth + 'x' + document.images[0].naturalHeight : '')",
+                           &images) &&
+           images == "1 320x240";
+  };
+  EXPECT_TRUE(WaitFor(pictureLoaded, 15000)) << "the page shows: " << images.utf8_string();
 
   // On screen the pane shows the picture, fitted to the pane's width less
   // room for a scroll bar (17 pixels) in its own proportions, where a blank
